@@ -38,11 +38,50 @@ void AppendUtf8(std::string& out, char32_t cp) {
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+struct Utf8Lead {
+    unsigned char Mask;   // bits that identify the lead byte
+    unsigned char Value;  // their value
+    std::size_t Length;   // bytes in the sequence
+    char32_t Least;       // smallest code point this length may carry
+};
+constexpr std::array<Utf8Lead, 3> kUtf8Leads = {{
+    {0xE0, 0xC0, 2, 0x80},
+    {0xF0, 0xE0, 3, 0x800},
+    {0xF8, 0xF0, 4, 0x10000},
+}};
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+
+// Length of the well-formed multi-byte sequence at text[at] and its code
+// point; 0 when the bytes there do not form one.
+std::size_t DecodeUtf8Sequence(std::string_view text, std::size_t at, char32_t& cp) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    for (const Utf8Lead& form : kUtf8Leads) {
+        if ((lead & form.Mask) != form.Value) continue;
+        if (text.size() - at < form.Length) return 0;
+        cp = lead & static_cast<unsigned char>(~form.Mask);
+        for (std::size_t k = 1; k < form.Length; ++k) {
+            const unsigned char c = static_cast<unsigned char>(text[at + k]);
+            if ((c & 0xC0) != 0x80) return 0;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        return cp >= form.Least && cp <= kMaxCodePoint ? form.Length : 0;
+    }
+    return 0;
 }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
@@ -68,9 +107,7 @@ std::string Utf16ToCp1252(std::u16string_view text) {
         } else {
             out += '?';
             // A surrogate pair is one character: one replacement for both units.
-            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                text[i + 1] <= 0xDFFF)
-                ++i;
+            if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
         }
     }
     return out;
@@ -80,6 +117,44 @@ std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) AppendUtf8(out, ByteToUnit(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+            ++i;
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0;
+        const std::size_t length = b < 0x80 ? 0 : DecodeUtf8Sequence(text, i, cp);
+        if (length == 0) {
+            out += ByteToUnit(b);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+        i += length;
+    }
     return out;
 }
 
