@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-  zlib1g-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libcups2-dev
+  zlib1g-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
+  libharfbuzz-dev libfribidi-dev libcups2-dev nettle-dev nlohmann-json3-dev
   firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
-  qpdf poppler-utils
+  qpdf poppler-utils mupdf-tools python3-fonttools zbar-tools
 )
 
 missing=()
