@@ -135,6 +135,14 @@ private:
     bool FParentFont = true;
 };
 
+// A rectangle in report pixels.
+struct TfrxRect {
+    long double Left = 0;
+    long double Top = 0;
+    long double Width = 0;
+    long double Height = 0;
+};
+
 // A component that can stand on a page or band: views, bands, dialog parts.
 class TfrxReportComponent : public TfrxComponent {
 public:
@@ -142,7 +150,15 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClass(); }
     static const TClassInfo& StaticClass();
 
+    // Steps of a run around every output of a band: the design state is
+    // saved before the object is filled and put back after it was output,
+    // so that the next record starts from the template again.
+    virtual void BeforeOutput();
+    virtual void AfterOutput();
+
     std::string Description;
+    // The rectangle saved by BeforeOutput.
+    TfrxRect DesignRect;
 };
 
 // Non-visual components of dialogs (datasets among them); never output.

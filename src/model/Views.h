@@ -45,6 +45,14 @@ public:
     void SetColor(TColor value) { FillSlot.SetColor(value); }
     TBrushStyle BrushStyle() const { return FillSlot.BrushStyle(); }
     void SetBrushStyle(TBrushStyle value) { FillSlot.SetBrushStyle(value); }
+    // Also saves TagStr and the hyperlink value, and makes the view the
+    // script's Self.
+    void BeforeOutput() override;
+    // Computes what the view shows for the current record: the bracketed
+    // expressions of TagStr and of the hyperlink value.
+    virtual void FetchData();
+    void AfterOutput() override;
+
     // Whether vsPrint is among Visibility.
     bool Printable() const { return Visibility.Has(vsPrint); }
     void SetPrintable(bool value) { Visibility.Set(vsPrint, value); }
@@ -82,6 +90,8 @@ public:
 
 private:
     TfrxDataSetBinding FDataSet;
+    std::string FSavedTagStr;
+    std::string FSavedHyperlinkValue;
 };
 
 class TfrxStretcheable : public TfrxView {
@@ -112,6 +122,13 @@ public:
     // The first format and highlight, made on first use.
     TfrxFormat& DisplayFormat();
     TfrxHighlight& Highlight();
+
+    // A memo bound to a dataset field shows that field instead of its text.
+    bool IsDataField() const { return DataSet() && !DataField.empty(); }
+    // Also saves the text (not of a data-field memo) as SavedText.
+    void BeforeOutput() override;
+    // Also puts SavedText back.
+    void AfterOutput() override;
 
     const std::string& Style() const { return FStyle; }
     // Stores the name and, inside a report that has a style of that name,
@@ -148,6 +165,10 @@ public:
     bool LastParaBreak = false;
     // The last value computed for the memo.
     orv::Value Value;
+    // Run state: the template text while the memo is filled, and the text of
+    // the previous output (SuppressRepeated).
+    std::u16string SavedText;
+    orv::Value PreviousText = orv::Value::Null();
 
 private:
     std::string FStyle;

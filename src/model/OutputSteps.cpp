@@ -1,0 +1,53 @@
+// The design state that bands and views save before a run fills them and
+// restore after the output, so that every record starts from the template.
+#include "model/Component.h"
+
+#include "model/Report.h"
+#include "model/ReportScript.h"
+#include "model/Views.h"
+
+namespace orv {
+
+void TfrxReportComponent::BeforeOutput()
+{
+    DesignRect = {Left(), Top(), Width(), Height()};
+}
+
+void TfrxReportComponent::AfterOutput()
+{
+    SetBounds(DesignRect.Left, DesignRect.Top, DesignRect.Width, DesignRect.Height);
+}
+
+void TfrxView::BeforeOutput()
+{
+    TfrxReportComponent::BeforeOutput();
+    FSavedTagStr = TagStr;
+    FSavedHyperlinkValue = Hyperlink.Value;
+    if (TfrxReport* report = OwnerReport())
+        report->Script().SelfVariable().value = Value(static_cast<TObject*>(this));
+}
+
+void TfrxView::FetchData() {}
+
+void TfrxView::AfterOutput()
+{
+    TfrxReportComponent::AfterOutput();
+    TagStr = FSavedTagStr;
+    Hyperlink.Value = FSavedHyperlinkValue;
+}
+
+void TfrxCustomMemoView::BeforeOutput()
+{
+    TfrxView::BeforeOutput();
+    if (!IsDataField())
+        SavedText = Text();
+}
+
+void TfrxCustomMemoView::AfterOutput()
+{
+    TfrxView::AfterOutput();
+    if (!IsDataField())
+        SetText(SavedText);
+}
+
+} // namespace orv
