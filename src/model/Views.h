@@ -102,6 +102,16 @@ public:
     // The height the content needs; the plain view keeps its own.
     virtual long double CalcHeight() { return Height(); }
 
+    // Output part by part, when a band is split over pages or columns.
+    // BeginParts starts again from the whole content; TakePart keeps what
+    // fits the current Height and gives the height left unused below it
+    // (the whole Height when nothing fits); HasMoreData says whether content
+    // is left that heights alone do not show. A plain view takes its whole
+    // height in one part and has nothing more.
+    virtual void BeginParts() {}
+    virtual long double TakePart() { return 0; }
+    virtual bool HasMoreData() const { return false; }
+
     TfrxStretchMode StretchMode = smDontStretch;
 };
 
