@@ -1,12 +1,206 @@
-// The report's preparation entry. The band engine that fills prepared pages
-// is not part of the library yet: preparing runs no pages.
+#include "engine/ReportPreparation.h"
+
+#include "engine/PreparedOutput.h"
+#include "model/LoadingMessages.h"
 #include "model/Report.h"
+#include "platform/TempFile.h"
+
+#include <memory>
+#include <sstream>
 
 namespace orv {
 
-bool TfrxReport::PrepareDocument(bool DiscardPrevious) {
-    (void)DiscardPrevious;
-    return Errors().Count() == 0;
+namespace {
+
+// The template as it was before the run, put back afterwards on every path
+// (whatever the script or the engine changed in it goes), its temporary file
+// deleted with it.
+class TemplateSnapshot {
+public:
+    explicit TemplateSnapshot(TfrxReport& report) : FReport(report)
+    {
+        if (!report.EngineOptions.DestroyForms)
+            return;
+        if (report.EngineOptions.UseFileCache) {
+            FFile = std::make_unique<TempFile>(TempFolderOr(report.EngineOptions.TempDir), "fr");
+            FStream = &FFile->Stream();
+        } else {
+            FStream = &FMemory;
+        }
+        FPassword = report.ReportOptions.Password;
+        report.ReportOptions.Password.clear();
+        FSplicingLine = report.PrintOptions.SplicingLine;
+        try {
+            report.SaveToStream(*FStream, true, false);
+        } catch (...) {
+            report.ReportOptions.Password = FPassword;
+            throw;
+        }
+        FActive = true;
+    }
+
+    ~TemplateSnapshot()
+    {
+        try {
+            Restore();
+        } catch (...) {
+            // The run's own outcome is what the caller sees.
+        }
+    }
+
+    TemplateSnapshot(const TemplateSnapshot&) = delete;
+    TemplateSnapshot& operator=(const TemplateSnapshot&) = delete;
+
+    void Restore()
+    {
+        if (!FActive)
+            return;
+        FActive = false;
+        const std::vector<std::string> errors = FReport.Errors().Lines();
+        FStream->clear();
+        FStream->seekg(0);
+        FReport.LoadingInProgress = true;
+        try {
+            FReport.LoadFromStream(*FStream);
+        } catch (...) {
+        }
+        FReport.ReportOptions.Password = FPassword;
+        FReport.PrintOptions.SplicingLine = FSplicingLine;
+        FReport.LoadingInProgress = false;
+        FFile.reset();
+        FReport.ClearErrors();
+        for (const std::string& e : errors)
+            FReport.AddError(e);
+    }
+
+private:
+    TfrxReport& FReport;
+    std::unique_ptr<TempFile> FFile;
+    std::stringstream FMemory;
+    std::iostream* FStream = nullptr;
+    std::string FPassword;
+    int FSplicingLine = 0;
+    bool FActive = false;
+};
+
+void Fire(const std::function<void(TfrxReport&)>& event, TfrxReport& report)
+{
+    if (event)
+        event(report);
+}
+
+// The guarded part of a preparation: true when the engine ran to the end.
+bool Run(TfrxReport& report, TfrxPreparedOutput& output, const TfrxPrepareSettings& settings)
+{
+    Fire(report.OnBeginDoc, report);
+    if (!report.CompileReportScript(report))
+        return false;
+    Fire(report.OnAfterScriptCompile, report);
+    if (report.Terminated)
+        return false;
+    TfrxEngine engine(report, output);
+    if (settings.Clock)
+        engine.SetClock(settings.Clock);
+    engine.OnRunDialog = settings.OnRunDialog;
+    if (!engine.ProduceReport(true, false, nullptr))
+        return false;
+    Fire(report.OnEndDoc, report);
+    return true;
+}
+
+std::string ErrorsText(const TfrxReport& report)
+{
+    std::string text;
+    for (const std::string& line : report.Errors().Lines())
+        text += line + "\r\n";
+    return text;
+}
+
+} // namespace
+
+bool PrepareReport(TfrxReport& report, TfrxPreparedOutput& output, bool discardPrevious,
+                   const TfrxPrepareSettings& settings)
+{
+    if (discardPrevious)
+        output.Clear();
+    report.ClearErrors();
+    report.Terminated = false;
+    bool result = false;
+    if (report.VerifyDatasetList()) {
+        TemplateSnapshot snapshot(report);
+        try {
+            result = Run(report, output, settings);
+        } catch (const Exception& e) {
+            report.AddError(e.what());
+        }
+        snapshot.Restore();
+    }
+    if (report.Errors().Count() > 0) {
+        result = false;
+        report.ReportFailure(std::string(msg::clErrors) + "\r\n" + ErrorsText(report));
+    }
+    return result;
+}
+
+} // namespace orv
+
+namespace orv {
+
+namespace {
+
+// Stands in for the prepared pages store, which is not part of the library
+// yet: it counts pages and keeps nothing.
+class TfrxDiscardedOutput : public TfrxPreparedOutput {
+public:
+    void Clear() override { FCount = 0, FIndex = -1; }
+    void PrepareForRun() override {}
+    void FinishRun() override {}
+    void AddTemplatePage(TfrxReportPage&) override {}
+    void StartPass() override { FPassStart = FCount; }
+    void DiscardFirstPassOutput() override { FCount = FPassStart, FIndex = FCount - 1; }
+    int Count() const override { return FCount; }
+    int CurrentPageIndex() const override { return FIndex; }
+    void SetCurrentPageIndex(int index) override { FIndex = index; }
+    void SetReportFirstPage(int) override {}
+    bool AppendMode() const override { return FAppend; }
+    void SetAppendMode(bool append) override { FAppend = append; }
+    void AppendPage(TfrxReportPage&) override
+    {
+        ++FIndex;
+        if (FIndex >= FCount || FAppend)
+            FIndex = FCount++;
+        FAppend = false;
+    }
+    void ResizeCurrentPage(TfrxReportPage&, long double, long double) override {}
+    void SetPagePaper(int, long double, long double) override {}
+    void RestartLogicalNumbering() override {}
+    void AddBand(TfrxBand&) override {}
+    bool HasBandOnPage(const TfrxBand&) const override { return false; }
+    int CurrentPosition() const override { return 0; }
+    int CutObjectsFrom(int) override { return 0; }
+    void PasteCutObjects(long double, long double) override {}
+    long double BottomOfContent(long double) const override { return 0; }
+    int AnchorPosition() const override { return -1; }
+    void ShiftAnchors(int, long double) override {}
+    void AddOutlineItem(const std::string&, long double) override {}
+    void OutlineLevelRoot() override {}
+    void OutlineLevelUp() override {}
+    int CurrentOutlinePosition() const override { return -1; }
+    void ShiftOutline(int, long double) override {}
+
+private:
+    int FCount = 0;
+    int FIndex = -1;
+    int FPassStart = 0;
+    bool FAppend = true;
+};
+
+} // namespace
+
+bool TfrxReport::PrepareDocument(bool DiscardPrevious)
+{
+    static TfrxDiscardedOutput output;
+    return PrepareReport(*this, output, DiscardPrevious);
 }
 
 } // namespace orv

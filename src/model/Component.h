@@ -159,6 +159,11 @@ public:
     std::string Description;
     // The rectangle saved by BeforeOutput.
     TfrxRect DesignRect;
+
+    // Run state of the band engine, never stored: the views directly below
+    // this one that follow its growth, and how much it grew in the current fill.
+    std::vector<TfrxReportComponent*> DependentViews;
+    long double GrowBy = 0;
 };
 
 // Non-visual components of dialogs (datasets among them); never output.

@@ -1,0 +1,77 @@
+// A report built in code for the layout tests: one report page of a known
+// printable height, bands and memos added by name, datasets from JSON text,
+// and a preparation into a recorded output.
+#pragma once
+
+#include "RecordedOutput.h"
+
+#include "data/JsonDataSet.h"
+#include "engine/ReportPreparation.h"
+#include "model/Bands.h"
+#include "model/Pages.h"
+#include "model/Report.h"
+#include "model/Units.h"
+#include "model/Views.h"
+
+#include <memory>
+#include <string>
+
+namespace orv::test {
+
+class ReportFixture {
+public:
+    // A page of 200 x 100 mm without margins: 377.953 px of printable height.
+    ReportFixture()
+    {
+        report.EngineOptions.NewSilentMode = simSilent;
+        page = new TfrxReportPage(&report);
+        page->SetName("Page1");
+        page->SetPaperWidth(200);
+        page->SetPaperHeight(100);
+    }
+
+    ~ReportFixture()
+    {
+        // The report goes before the datasets it refers to.
+        report.Clear();
+    }
+
+    long double PageHeight() const { return page->PaperHeight() * fr01cm; }
+
+    template <class B>
+    B* Band(const std::string& name, long double top, long double height, TfrxComponent* on = nullptr)
+    {
+        auto* b = new B(on ? on : page);
+        b->SetName(name);
+        b->SetTop(top);
+        b->SetHeight(height);
+        return b;
+    }
+
+    TfrxMemoView* Memo(TfrxComponent* band, const std::string& name, long double top, long double height,
+                       const std::string& text = "", long double left = 0, long double width = 100)
+    {
+        auto* m = new TfrxMemoView(band);
+        m->SetName(name);
+        m->SetBounds(left, top, width, height);
+        m->SetAnsiText(text);
+        return m;
+    }
+
+    // Datasets from {"Name": [{...}, ...]}; listed in the report.
+    void Data(const std::string& json)
+    {
+        for (TfrxJsonDataSet* ds : ReadJsonDataSets(json, &holder))
+            report.Datasets.AppendDataset(ds);
+    }
+    TfrxDataSet* DataSet(const std::string& name) { return report.GetDataset(name); }
+
+    bool Prepare() { return PrepareReport(report, output, true); }
+
+    TComponent holder{nullptr};
+    TfrxReport report{nullptr};
+    TfrxReportPage* page = nullptr;
+    RecordedOutput output;
+};
+
+} // namespace orv::test
