@@ -151,7 +151,8 @@ private:
     void FireAfterPrint(TfrxComponent& c, const std::string& handler);
 
     // --- splitting (EngineSplit.cpp) ---
-    void SplitBand(TfrxBand& band);
+    // Fresh: the band starts at the top of a column or page it was moved to.
+    void SplitBand(TfrxBand& band, bool fresh);
 
     // --- keep blocks and repeated headers (EngineKeep.cpp) ---
     void BeginKeep(TfrxBand* band, int position = 0);

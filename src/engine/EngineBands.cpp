@@ -111,12 +111,13 @@ bool TfrxEngine::FitsOrMoves(TfrxBand& band)
         return true;
     const bool tallerThanPage = band.Height() > PageHeight() - FooterReserve() && !band.HostsVerticalBands;
     if ((band.AllowSplit && !Keeping) || tallerThanPage) {
-        if (!band.AllowSplit && band.LineThroughCounter > 1 && !band.StartNewPage) {
+        const bool moveOn = !band.AllowSplit && band.LineThroughCounter > 1 && !band.StartNewPage;
+        if (moveOn) {
             CurrentBand = &band;
             NewColumn();
         }
         StopKeep(&band);
-        SplitBand(band);
+        SplitBand(band, moveOn);
         return false;
     }
     if (!Keeping)
@@ -127,7 +128,7 @@ bool TfrxEngine::FitsOrMoves(TfrxBand& band)
     // Moved to a fresh column or page and still too tall for the room below
     // its headers: it goes out in parts rather than over the footer.
     if (FreeSpace() < band.Height() && !band.HostsVerticalBands) {
-        SplitBand(band);
+        SplitBand(band, true);
         return false;
     }
     return true;

@@ -163,9 +163,10 @@ void PrepareNextPart(SplitState& st, long double free)
 
 } // namespace
 
-void TfrxEngine::SplitBand(TfrxBand& band)
+void TfrxEngine::SplitBand(TfrxBand& band, bool fresh)
 {
     SplitState st;
+    st.freshColumn = fresh;
     // Views stay on the band; a part shows only its own ones.
     std::map<TfrxView*, bool> visible;
     for (TfrxComponent* c : band.Objects()) {

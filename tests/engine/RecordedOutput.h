@@ -92,7 +92,8 @@ public:
     void RestartLogicalNumbering() override {}
     void AddBand(TfrxBand& band) override
     {
-        RecordedBand b{&band, band.Name(), band.Left(), band.Top(), band.Width(), band.Height(), {}};
+        // The page's own objects band lives for the moment only: it has no twin.
+        RecordedBand b{IsNullBand(&band) ? nullptr : &band, band.Name(), band.Left(), band.Top(), band.Width(), band.Height(), {}};
         for (TfrxComponent* c : band.Objects()) {
             if (!c->Visible || !(c->ComponentFlags().Has(cfInOutput)))
                 continue;
@@ -107,7 +108,7 @@ public:
     bool HasBandOnPage(const TfrxBand& band) const override
     {
         for (const RecordedBand& b : pages[static_cast<std::size_t>(FIndex)].bands)
-            if (b.twin == &band || (IsPageFooter(b.twin) && IsPageFooter(&band)))
+            if (b.twin && (b.twin == &band || (IsPageFooter(b.twin) && IsPageFooter(&band))))
                 return true;
         return false;
     }
