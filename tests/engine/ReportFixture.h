@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv::test {
 
@@ -67,6 +68,30 @@ public:
     TfrxDataSet* DataSet(const std::string& name) { return report.GetDataset(name); }
 
     bool Prepare() { return PrepareReport(report, output, true); }
+
+    // Until memos expand their own text, a memo with a Description shows
+    // the value of that expression.
+    void ShowDescriptions()
+    {
+        report.OnBeforePrint = [this](TfrxReportComponent& c) {
+            if (auto* m = dynamic_cast<TfrxCustomMemoView*>(&c); m && !m->Description.empty())
+                m->SetAnsiText(VarToStr(report.Calc(m->Description)));
+        };
+    }
+
+    // Every named band placed, as "Name" or "Name:text of its first view".
+    std::vector<std::vector<std::string>> Printed() const
+    {
+        std::vector<std::vector<std::string>> pages;
+        for (const RecordedPage& p : output.pages) {
+            pages.emplace_back();
+            for (const RecordedBand& b : p.bands)
+                if (!b.name.empty())
+                    pages.back().push_back(b.views.empty() || b.views[0].text.empty() ? b.name
+                                                                                       : b.name + ":" + b.views[0].text);
+        }
+        return pages;
+    }
 
     TComponent holder{nullptr};
     TfrxReport report{nullptr};
