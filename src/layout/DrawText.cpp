@@ -36,8 +36,8 @@ std::int64_t Reduce(std::int64_t width, const TfrxHTMLTag& tag)
 void TfrxDrawText::UseFont(const TFont& font)
 {
     FFontSize = std::abs(font.Size());
-    const int pixelSize = std::max<int>(1, static_cast<int>(Round(FFontSize * static_cast<long double>(MeasurePPI) / 72)));
-    FFont.Use(font.Name(), font.Style(), pixelSize);
+    const auto pixelSize = static_cast<int>(Round(FFontSize * static_cast<long double>(MeasurePPI) / 72));
+    FFont.Use(font.Name(), font.Style(), std::max(1, pixelSize));
     FFontColor = font.Color();
     FFontStyle = font.Style();
 }

@@ -74,11 +74,12 @@ TLayoutRect MemoTextRect(const TfrxCustomMemoView& memo, long double x, long dou
     const int right = left + Round(memo.Width() * scaleX);
     const int bottom = top + Round(memo.Height() * scaleY);
     TLayoutRect rect;
-    rect.Left = left + (frame.Typ.Has(ftLeft) ? Round((scaleX * frame.Width() - 1) / 2) : 0) + Round(scaleX * memo.GapX);
-    rect.Top = top + (frame.Typ.Has(ftTop) ? Round((scaleY * frame.Width() - 1) / 2) : 0) + Round(scaleY * memo.GapY);
-    rect.Right = right - (frame.Typ.Has(ftRight) ? Round(scaleX * frame.Width() / 2) : 0) - Round(scaleX * memo.GapX) + 1;
-    rect.Bottom =
-        bottom - (frame.Typ.Has(ftBottom) ? Round(scaleY * frame.Width() / 2) : 0) - Round(scaleY * memo.GapY) + 1;
+    const int gapX = Round(scaleX * memo.GapX);
+    const int gapY = Round(scaleY * memo.GapY);
+    rect.Left = left + (frame.Typ.Has(ftLeft) ? Round((scaleX * frame.Width() - 1) / 2) : 0) + gapX;
+    rect.Top = top + (frame.Typ.Has(ftTop) ? Round((scaleY * frame.Width() - 1) / 2) : 0) + gapY;
+    rect.Right = right - (frame.Typ.Has(ftRight) ? Round(scaleX * frame.Width() / 2) : 0) - gapX + 1;
+    rect.Bottom = bottom - (frame.Typ.Has(ftBottom) ? Round(scaleY * frame.Width() / 2) : 0) - gapY + 1;
     return rect;
 }
 

@@ -31,16 +31,18 @@ TEST_P(FontResolution, FindsTheFamilyOrItsStandIn)
     EXPECT_EQ(found.FellBack, c.FellBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, FontResolution,
-                         ::testing::Values(ResolveCase{"Arial", false, false, "Liberation Sans", "LiberationSans-Regular.ttf", false},
-                                           ResolveCase{"arial", true, true, "Liberation Sans", "LiberationSans-BoldItalic.ttf", false},
-                                           ResolveCase{"Times New Roman", true, false, "Liberation Serif", "LiberationSerif-Bold.ttf", false},
-                                           ResolveCase{"Courier New", false, false, "Liberation Mono", "LiberationMono-Regular.ttf", false},
-                                           ResolveCase{"Calibri", false, true, "Carlito", "Carlito-Italic.ttf", false},
-                                           ResolveCase{"Cambria", false, false, "Caladea", "Caladea-Regular.ttf", false},
-                                           ResolveCase{"DejaVu Sans", false, false, "DejaVu Sans", "DejaVuSans.ttf", false},
-                                           ResolveCase{"No Such Family", false, false, "Liberation Sans", "LiberationSans-Regular.ttf", true},
-                                           ResolveCase{"", true, false, "Liberation Sans", "LiberationSans-Bold.ttf", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Families, FontResolution,
+    ::testing::Values(
+        ResolveCase{"Arial", false, false, "Liberation Sans", "LiberationSans-Regular.ttf", false},
+        ResolveCase{"arial", true, true, "Liberation Sans", "LiberationSans-BoldItalic.ttf", false},
+        ResolveCase{"Times New Roman", true, false, "Liberation Serif", "LiberationSerif-Bold.ttf", false},
+        ResolveCase{"Courier New", false, false, "Liberation Mono", "LiberationMono-Regular.ttf", false},
+        ResolveCase{"Calibri", false, true, "Carlito", "Carlito-Italic.ttf", false},
+        ResolveCase{"Cambria", false, false, "Caladea", "Caladea-Regular.ttf", false},
+        ResolveCase{"DejaVu Sans", false, false, "DejaVu Sans", "DejaVuSans.ttf", false},
+        ResolveCase{"No Such Family", false, false, "Liberation Sans", "LiberationSans-Regular.ttf", true},
+        ResolveCase{"", true, false, "Liberation Sans", "LiberationSans-Bold.ttf", true}));
 
 const TFontFace& ArialFace()
 {

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"APairOfSurrogatesIsNeverSplit", Repeat(u"\U0001D400", 20), 63,
                  {Repeat(u"\U0001D400", 6), Repeat(u"\U0001D400", 6), Repeat(u"\U0001D400", 6),
                   Repeat(u"\U0001D400", 2)}},
-        WrapCase{"AnOversizedPairIsOneCharacterPerLine", u"\U0001D400\U0001D400", 4, {u"\U0001D400", u"\U0001D400"}}),
+        WrapCase{"AnOversizedPairIsOneCharacterPerLine", u"\U0001D400\U0001D400", 4,
+                 {u"\U0001D400", u"\U0001D400"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MemoLayout, AParagraphOfFortyThousandCharactersLaysOut)
