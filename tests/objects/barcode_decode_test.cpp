@@ -111,7 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{bcCode93Extended, "Code 93!", false, 0, "CODE-93:Code 93!"},
         DecodeCase{bcCodeCodabar, "40156-$:/.+", false, 0, "Codabar:A40156-$:/.+B"},
         DecodeCase{bcCode_2_5_interleaved, "12345670", false, 0, "I2/5:12345670"},
-        DecodeCase{bcCode_2_5_interleaved, "1234567", true, 0, "I2/5:12345670"}));
+        DecodeCase{bcCode_2_5_interleaved, "1234567", true, 0, "I2/5:12345670"},
+        DecodeCase{bcCodeEAN128, "0112345678901231", false, 0, "CODE-128:0112345678901231"},
+        DecodeCase{bcCodeEAN128A, "01ABC", false, 0, "CODE-128:01ABC"},
+        DecodeCase{bcCodeUPC_E0, "123453", true, 0, "UPC-E:01234531"},
+        DecodeCase{bcCodeUPC_E0, "123450", true, 0, "UPC-E:01234505"},
+        DecodeCase{bcCodeEAN13, "5901234123457", false, 90, "EAN-13:5901234123457"},
+        DecodeCase{bcCodeUPC_A, "036000291452", false, 270, "UPC-A:036000291452"},
+        DecodeCase{bcCode128, "ab\x01" "cd", false, 0, "CODE-128:ab\x01" "cd"}));
 
 } // namespace
 } // namespace orv
