@@ -59,6 +59,8 @@ constexpr std::array<TBarcodeTypeInfo, 25> kTypes = {{
     {"EAN128C", true, 2, 2, BuildEan128C, tlCentred, 0, 0},
 }};
 
+static_assert(kTypes.size() == bcCodeEAN128C + 1, "one row per barcode type, in the order of the type");
+
 const TBarcodeTypeInfo& TypeInfo(TfrxBarcodeType type)
 {
     const auto index = static_cast<std::size_t>(type);
@@ -67,15 +69,15 @@ const TBarcodeTypeInfo& TypeInfo(TfrxBarcodeType type)
     return kTypes[index];
 }
 
-// A position along the bars in modules: from the pattern's start, or back
-// from its end.
+// A position along the bars in modules: from the pattern's start, or from
+// its end.
 struct TEdge {
     int Offset;
     bool FromEnd;
 };
 
-// Characters First to First + Count - 1 of the text, from the left end of
-// the range Lo..Hi (or centred over it).
+// Characters First to First + Count - 1 of the text, written from the left
+// end of the range Lo..Hi.
 struct TTextPiece {
     std::size_t First;
     std::size_t Count;
@@ -83,6 +85,7 @@ struct TTextPiece {
     TEdge Hi;
 };
 
+// The digit groups of EAN and UPC, and where each goes.
 struct TTextLayoutInfo {
     TTextLayout Layout;
     std::array<TTextPiece, 4> Pieces;
@@ -151,6 +154,67 @@ void AddBar(std::vector<TBarcodeRect>& rects, const TBarcodeBox& box, TColor col
         return;
     }
     rects.push_back({box, color});
+}
+
+// The generator's picture, in generator pixels: the bars over its top
+// BarHeight, the text cell from TextTop down.
+struct TPicture {
+    int Width = 0;
+    long double Height = 0;
+    long double BarHeight = 0;
+    long double TextTop = 0;
+    long double TextHeight = 0;
+};
+
+// Pixels between the text and the bars, and below the text.
+constexpr int kTextGap = 2;
+
+// The ground under the bars in the space colour (it shows through the
+// spaces), then the bars.
+void AddBars(TBarcodeDrawing& drawing, const TBarcodeFrame& frame, const std::vector<TBarcodeElement>& elements,
+             const TPicture& picture, TColor ground, TColor bar)
+{
+    if (picture.BarHeight <= 0)
+        return;
+    drawing.Rects.push_back({frame.Map(0, 0, picture.Width, picture.BarHeight), ground});
+    constexpr long double kShortTop = 3.0L / 5;
+    bool previousBar = false;
+    long double previousTop = 0;
+    for (const TBarcodeElement& e : elements) {
+        if (e.Kind == ekSpace) {
+            previousBar = false;
+            continue;
+        }
+        const long double top = e.Kind == ekShortBar ? picture.BarHeight * kShortTop : 0;
+        AddBar(drawing.Rects, frame.Map(e.X, top, e.X + e.Width, picture.BarHeight), bar,
+               previousBar && top == previousTop);
+        previousBar = true;
+        previousTop = top;
+    }
+}
+
+// A piece of the human-readable text and the range it goes in.
+struct TPlacedText {
+    std::string Text;
+    long double Lo;
+    long double Hi;
+    bool Centred;
+};
+
+std::vector<TPlacedText> TextPieces(TTextLayout layout, const std::string& text, int width, int modul)
+{
+    const auto group = std::find_if(kDigitGroups.begin(), kDigitGroups.end(),
+                                    [layout](const TTextLayoutInfo& g) { return g.Layout == layout; });
+    if (group == kDigitGroups.end())
+        return {{text, 0, static_cast<long double>(width), true}};
+    auto at = [&](TEdge e) { return static_cast<long double>((e.FromEnd ? width : 0) + e.Offset * modul); };
+    std::vector<TPlacedText> pieces;
+    for (std::size_t i = 0; i < group->PieceCount; ++i) {
+        const TTextPiece& piece = group->Pieces[i];
+        if (piece.First < text.size())
+            pieces.push_back({text.substr(piece.First, piece.Count), at(piece.Lo), at(piece.Hi), false});
+    }
+    return pieces;
 }
 
 } // namespace
@@ -247,69 +311,40 @@ TBarcodeDrawing TfrxBarcode::Draw(const TBarcodeBox& R, bool withText, const TBa
     const TBarcodePattern pattern = MakePattern();
     const TBarcodeModules modules = Modules();
     const std::vector<TBarcodeElement> elements = BarcodeElements(pattern.Elements, modules);
-    const int width = elements.empty() ? 0 : elements.back().X + elements.back().Width;
     const int quarters = BarcodeQuarterTurns(Angle);
+    const TTextLayout layout = TypeInfo(Typ).Layout;
+    TPicture picture;
+    picture.Width = elements.empty() ? 0 : elements.back().X + elements.back().Width;
     const long double along = quarters % 2 == 0 ? R.Width() : R.Height();
     const long double cross = quarters % 2 == 0 ? R.Height() : R.Width();
     TBarcodeDrawing drawing;
-    if (width <= 0 || along <= 0 || cross <= 0)
+    if (picture.Width <= 0 || along <= 0 || cross <= 0)
         return drawing;
-    const long double k = along / width;
-    const long double height = std::nearbyint(cross / k);
-    if (height <= 0)
+    const long double k = along / picture.Width;
+    picture.Height = std::nearbyint(cross / k);
+    if (picture.Height <= 0)
         return drawing;
-    const TBarcodeFrame frame(R, quarters, k, cross / height);
-    const TTextLayout layout = TypeInfo(Typ).Layout;
+    const TBarcodeFrame frame(R, quarters, k, cross / picture.Height);
     withText = withText && metrics;
-
-    // The digits of EAN and UPC overlap the bar feet; other text stands below.
-    long double textHeight = 0;
-    long double barHeight = height;
+    picture.BarHeight = picture.Height;
     if (withText) {
-        textHeight = std::nearbyint(metrics->TextHeight(Font));
-        const int t = 2 + static_cast<int>(textHeight);
-        barHeight -= layout == tlCentred ? t + 2 : t / 2;
+        // The digits of EAN and UPC overlap the bar feet; other text stands below.
+        picture.TextHeight = std::nearbyint(metrics->TextHeight(Font));
+        picture.TextTop = picture.Height - kTextGap - picture.TextHeight;
+        const int t = kTextGap + static_cast<int>(picture.TextHeight);
+        picture.BarHeight -= layout == tlCentred ? t + kTextGap : t / 2;
     }
-    if (barHeight > 0) {
-        drawing.Rects.push_back({frame.Map(0, 0, width, barHeight), Color});
-        constexpr long double kShortTop = 3.0L / 5;
-        bool previousBar = false;
-        long double previousTop = 0;
-        for (const TBarcodeElement& e : elements) {
-            if (e.Kind == ekSpace) {
-                previousBar = false;
-                continue;
-            }
-            const long double top = e.Kind == ekShortBar ? barHeight * kShortTop : 0;
-            AddBar(drawing.Rects, frame.Map(e.X, top, e.X + e.Width, barHeight), ColorBar,
-                   previousBar && top == previousTop);
-            previousBar = true;
-            previousTop = top;
-        }
-    }
+    AddBars(drawing, frame, elements, picture, Color, ColorBar);
     if (!withText)
         return drawing;
 
-    const long double textTop = height - 2 - textHeight;
     const TBarcodeFont font{Font.Name(), Font.Size() * frame.CrossScale(), Font.Style(), Font.Color()};
-    auto addText = [&](const std::string& text, long double lo, long double hi, bool centred) {
-        const long double textWidth = metrics->TextWidth(Font, text);
-        const long double left = centred ? lo + (hi - lo - textWidth) / 2 : lo;
-        drawing.Texts.push_back({text, frame.Map(left, textTop, left + textWidth, textTop + textHeight),
-                                 quarters * 90, font, Color, false});
-    };
-    const auto group = std::find_if(kDigitGroups.begin(), kDigitGroups.end(),
-                                    [layout](const TTextLayoutInfo& g) { return g.Layout == layout; });
-    if (group == kDigitGroups.end()) {
-        addText(pattern.Text, 0, width, true);
-        return drawing;
-    }
-    const int modul = modules.W[0];
-    auto at = [&](TEdge e) { return (e.FromEnd ? width : 0) + e.Offset * modul; };
-    for (std::size_t i = 0; i < group->PieceCount; ++i) {
-        const TTextPiece& piece = group->Pieces[i];
-        if (piece.First < pattern.Text.size())
-            addText(pattern.Text.substr(piece.First, piece.Count), at(piece.Lo), at(piece.Hi), false);
+    for (const TPlacedText& piece : TextPieces(layout, pattern.Text, picture.Width, modules.W[0])) {
+        const long double textWidth = metrics->TextWidth(Font, piece.Text);
+        const long double left = piece.Centred ? piece.Lo + (piece.Hi - piece.Lo - textWidth) / 2 : piece.Lo;
+        const TBarcodeBox cell =
+            frame.Map(left, picture.TextTop, left + textWidth, picture.TextTop + picture.TextHeight);
+        drawing.Texts.push_back({piece.Text, cell, quarters * 90, font, Color, false});
     }
     return drawing;
 }
