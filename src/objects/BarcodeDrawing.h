@@ -37,11 +37,12 @@ struct TBarcodeFont {
     TColor Color = 0;
 };
 
-// One piece of text. Box is the text's cell, turned like the text: the text
-// runs along Box in the direction Angle gives (degrees counter-clockwise, a
-// multiple of 90), its top towards the side Origin names. BackColor fills Box
-// first unless it is clTransparent. With WordWrap the text is broken into
-// lines that fit Box's width (a message); otherwise it is one line.
+// One piece of text, turned by Angle (degrees counter-clockwise: 0, 90, 180
+// or 270). Box is the text's cell as it stands on the page, already turned;
+// the text begins at Origin, the cell's top-left corner before the turn, and
+// runs along the cell. BackColor fills Box first unless it is clTransparent.
+// With WordWrap the text (a message, never turned) is broken into lines that
+// fit Box's width; otherwise it is one line.
 struct TBarcodeText {
     std::string Text; // Windows-1252
     TBarcodeBox Box;
@@ -54,8 +55,8 @@ struct TBarcodeText {
         long double X = 0;
         long double Y = 0;
     };
-    // The corner of Box where the text's first line begins: its top-left
-    // corner before the turn.
+    // The corner of Box where the text begins: (Left, Top) at 0, (Left,
+    // Bottom) at 90, (Right, Bottom) at 180, (Right, Top) at 270.
     TPoint Origin() const;
 };
 
