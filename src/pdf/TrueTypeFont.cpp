@@ -4,6 +4,7 @@
 #include "platform/StringFormat.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace orv {
 
@@ -42,10 +43,10 @@ TrueTypeFont::TrueTypeFont(std::string data, unsigned faceIndex) : FData(std::mo
 std::size_t TrueTypeFont::LocateFace(unsigned faceIndex) const {
     if (FData.size() < 4) ThrowFontError(ttfmsg::FormatError);
     const ttf::FontReader file(FData, ttf::ReadFault{ttfmsg::CollectionCut});
-    const std::string noFace = Format(ttfmsg::NoSuchFace, {std::to_string(faceIndex)});
+    auto noFace = [&] { ThrowFontError(Format(ttfmsg::NoSuchFace, {std::to_string(faceIndex)})); };
     if (file.U32(0) != kCollectionTag) {
         CheckSfntVersion(file.U32(0));
-        if (faceIndex != 0) ThrowFontError(noFace);
+        if (faceIndex != 0) noFace();
         return 0;
     }
     file.Require(kCollectionHeaderSize);
@@ -54,7 +55,7 @@ std::size_t TrueTypeFont::LocateFace(unsigned faceIndex) const {
         ThrowFontError(ttfmsg::UnknownCollectionVersion);
     const std::uint32_t numFonts = file.U32(8);
     if ((FData.size() - kCollectionHeaderSize) / 4 < numFonts) ThrowFontError(ttfmsg::CollectionCut);
-    if (faceIndex >= numFonts) ThrowFontError(noFace);
+    if (faceIndex >= numFonts) noFace();
     return file.U32(kCollectionHeaderSize + 4 * std::size_t{faceIndex});
 }
 
@@ -64,12 +65,13 @@ void TrueTypeFont::ReadDirectory(std::size_t at) {
     CheckSfntVersion(FSfntVersion);
     const std::uint16_t numTables = file.U16(at + 4);
     file.Bytes(at, kOffsetTableSize + std::size_t{numTables} * kTableRecordSize);
+    std::unordered_set<ttf::Tag> seen;
     for (std::size_t i = 0; i < numTables; ++i) {
         const std::size_t r = at + kOffsetTableSize + i * kTableRecordSize;
         const ttf::TableRecord table{file.U32(r), file.U32(r + 4), file.U32(r + 8), file.U32(r + 12)};
         if (table.offset > FData.size() || table.length > FData.size() - table.offset)
             ThrowFontError(Format(ttfmsg::TableOutside, {ttf::TagText(table.tableTag)}));
-        if (!FindTable(table.tableTag)) FTables.push_back(table);
+        if (seen.insert(table.tableTag).second) FTables.push_back(table);
     }
     // A face's tables hold distinct data; overlapping ones would let a small
     // file claim a subset far larger than itself.

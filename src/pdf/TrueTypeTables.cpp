@@ -125,8 +125,9 @@ int NameRank(const NameRecord& n) {
 std::u16string DecodeName(const NameRecord& n) {
     std::u16string text;
     if (n.platformID == kPlatformMacintosh) {
-        // Only ASCII is the same in Mac Roman and UTF-16; the rest is rare in names.
-        for (char c : n.text) text += std::uint8_t(c) < 0x80 ? char16_t(c) : u'?';
+        // Only ASCII is the same in Mac Roman and UTF-16; the rest is rare in
+        // names and becomes the replacement character.
+        for (char c : n.text) text += std::uint8_t(c) < 0x80 ? char16_t(c) : u'\uFFFD';
         return text;
     }
     for (std::size_t i = 0; i + 1 < n.text.size(); i += 2) text += char16_t(GetU16(n.text.data() + i));
