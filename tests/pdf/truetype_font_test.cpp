@@ -2,6 +2,7 @@
 
 #include "pdf/TrueTypeReader.h"
 #include "pdf/TrueTypeTables.h"
+#include "platform/Text.h"
 #include "TrueTypeTestFonts.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ std::string Facts(const TrueTypeFont& f, const std::vector<std::uint16_t>& glyph
       << "italicAngle " << f.Post()->italicAngle << "\n"
       << "fixedPitch " << f.Post()->isFixedPitch << "\n"
       << "postScriptName " << f.PostScriptName() << "\n"
+      << "family " << Utf16ToUtf8(f.Name().familyName) << "\n"
+      << "fullName " << Utf16ToUtf8(f.Name().fullName) << "\n"
       << "widths";
     for (std::uint16_t g : glyphs) s << " " << f.AdvanceWidth(g);
     s << "\n";
