@@ -1,6 +1,7 @@
 #include "engine/ReportPreparation.h"
 
 #include "engine/PreparedOutput.h"
+#include "layout/DrawText.h"
 #include "model/LoadingMessages.h"
 #include "model/Report.h"
 #include "platform/TempFile.h"
@@ -121,6 +122,8 @@ std::string ErrorsText(const TfrxReport& report)
 bool PrepareReport(TfrxReport& report, TfrxPreparedOutput& output, bool discardPrevious,
                    const TfrxPrepareSettings& settings)
 {
+    // Memos measure themselves through the shared text layout while the engine runs.
+    TfrxDrawText::Shared();
     if (discardPrevious)
         output.Clear();
     report.ClearErrors();
