@@ -2,6 +2,7 @@
 // report with its fallback page, the log, and the two stages of the job.
 #pragma once
 
+#include "model/Modules.h"
 #include "model/Persistent.h"
 #include "platform/ZConnection.h"
 #include "platform/ZQuery.h"
@@ -74,6 +75,9 @@ public:
     void BuildStoredDesign();
 
 private:
+    // Templates name the module's components with its name: DM1.dsPedido.
+    TModuleRegistration FModuleRegistration{*this};
+
     void LookUpUser();
     void ListPrinters();
     void OpenOrderQueries();

@@ -92,6 +92,20 @@ public:
 // The process-wide variables that scripts see as frxGlobalVariables.
 TfrxVariables& frxGlobalVariables();
 
+// What a template load gave: a report to run, or nothing usable and why.
+enum class TfrxLoadResult {
+    Loaded,        // a template (errors of single objects may have been collected)
+    NotATemplate,  // not XML, a damaged container, another kind of document
+    NeedsPassword, // its password was not given: the report was emptied
+    NeedsAncestor, // it inherits from a report that cannot be loaded
+};
+
+struct TfrxTemplateLoad {
+    TfrxLoadResult Result = TfrxLoadResult::Loaded;
+    // The error text that says why it is not loaded; empty when loaded.
+    std::string Reason;
+};
+
 class TfrxReport : public TfrxComponent {
 public:
     explicit TfrxReport(TComponent* AOwner);
@@ -150,7 +164,7 @@ public:
     // compressor class is registered) from the stream's position. Errors are
     // collected in Errors and reported once at the end; the program's engine
     // and preview settings stay in force over the template's.
-    void LoadTemplateFromStream(std::istream& stream);
+    TfrxTemplateLoad LoadTemplateFromStream(std::istream& stream);
     // Clear, then the template in the file when it exists (or, with
     // RaiseIfMissing, whatever opening it raises). True when it existed.
     bool LoadFromFile(const std::string& fileName, bool raiseIfMissing = false);

@@ -1,5 +1,5 @@
-// The report's export entry. The walk over prepared pages comes with the
-// prepared pages store; until then nothing is handed to the filter.
+// The report's export entry. Until the PDF writer walks the prepared pages,
+// nothing is written, and the export says so.
 #include "model/Report.h"
 #include "pdf/ExportFilter.h"
 
@@ -8,7 +8,7 @@ namespace orv {
 bool TfrxReport::ExportDocument(TfrxCustomExportFilter* filter) {
     if (!filter) return false;
     filter->Report = this;
-    return true;
+    return false;
 }
 
 } // namespace orv
