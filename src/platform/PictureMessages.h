@@ -34,6 +34,11 @@ inline constexpr const char* DataEnd = "the data end before the picture does";
 inline constexpr const char* JpegSize = "An image of %s x %s pixels cannot be stored as JPEG";
 inline constexpr const char* JpegEncode = "The image cannot be compressed as JPEG: %s";
 
+// A view whose image was drawn at a lower resolution to stay within the raster
+// limit; completed with the view's name and the limit in pixels.
+inline constexpr const char* RasterReduced =
+    "%s is drawn at a lower resolution: at full resolution its image would exceed %s pixels";
+
 // Fills the "%s" of Template with Args in order; an argument is never
 // searched for further "%s".
 inline std::string Compose(std::string_view messageTemplate, std::initializer_list<std::string_view> args) {

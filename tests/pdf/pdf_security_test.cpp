@@ -3,6 +3,7 @@
 #include "pdf/Rc4.h"
 #include "platform/BinaryProperties.h"
 
+#include "pdf/TinyPdf.h"
 #include "support/ProcessRunner.h"
 #include "support/TempFolder.h"
 
@@ -125,33 +126,16 @@ TEST(PdfSecurity, Aes256OutputIsFixedByTheRandomSource) {
 // One page with one line of text and an information dictionary, written with
 // the given encryption.
 std::string ProtectedPdf(TPdfSecurity& security, const std::string& text, const std::u16string& title) {
-    std::string out = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<std::size_t> offsets;
-    auto object = [&](const std::string& body) {
-        offsets.push_back(out.size());
-        out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 200] /Contents 4 0 R"
-           " /Resources << /Font << /F1 5 0 R >> >> >>");
-    const std::string content = security.EncryptStream("BT /F1 18 Tf 20 100 Td (" + text + ") Tj ET", 4);
-    object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    object("<< /Title " + security.EncryptText(title, 6) + " /Producer " +
-           security.EncryptString("Orvanta", 6) + " >>");
-    const std::size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t at : offsets) {
-        const std::string n = std::to_string(at);
-        out += std::string(10 - n.size(), '0') + n + " 00000 n \n";
-    }
-    const std::string id = "<" + BinToHex(kFileId) + ">";
-    out += "trailer\n<<\n/Size " + std::to_string(offsets.size() + 1) + "\n/Root 1 0 R\n/Info 6 0 R\n/ID [" + id +
-           id + "]\n";
-    for (const std::string& line : security.DictionaryLines()) out += line + "\n";
-    out += ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return out;
+    test::TinyPdf pdf;
+    pdf.Add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.Add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.Add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 200] /Contents 4 0 R"
+            " /Resources << /Font << /F1 5 0 R >> >> >>");
+    pdf.AddStream("", security.EncryptStream("BT /F1 18 Tf 20 100 Td (" + text + ") Tj ET", 4));
+    pdf.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const int info = pdf.Add("<< /Title " + security.EncryptText(title, 6) + " /Producer " +
+                             security.EncryptString("Orvanta", 6) + " >>");
+    return pdf.Finish(kFileId, info, &security);
 }
 
 class ProtectedDocument : public ::testing::Test {
