@@ -260,10 +260,16 @@ TBitmap32 DecodeBmp(std::string_view bytes) {
     CheckBitmapSize(h.Width, h.Height < 0 ? -h.Height : h.Height);
     const std::vector<TRGBA> palette = ReadPalette(in, h);
     const int width = static_cast<int>(h.Width), height = static_cast<int>(h.Height < 0 ? -h.Height : h.Height);
+    const std::size_t stride = (static_cast<std::size_t>(width) * static_cast<std::size_t>(h.BitCount) + 31) / 32 * 4;
+    const bool runLength = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
+    // Uncoded pixels must all be there (the last row may lack its padding)
+    // before memory is taken for them.
+    if (!runLength)
+        in.Need(h.PixelOffset, stride * static_cast<std::size_t>(height - 1) +
+                                   (static_cast<std::size_t>(width) * static_cast<std::size_t>(h.BitCount) + 7) / 8);
     TBitmap32 bitmap(width, height, palette.empty() ? TRGBA{0, 0, 0, 255} : palette[0]);
     TRowTarget rows(bitmap, h.Height < 0);
-    const std::size_t stride = (static_cast<std::size_t>(width) * static_cast<std::size_t>(h.BitCount) + 31) / 32 * 4;
-    if (h.Compression == BI_RLE8 || h.Compression == BI_RLE4)
+    if (runLength)
         ReadRunLengthRows(in, h, palette, rows, bitmap);
     else if (h.BitCount <= 8)
         ReadIndexedRows(in, h, palette, stride, rows, bitmap);
