@@ -17,7 +17,7 @@ namespace {
 // The ceiling of libjpeg's own working memory (progressive pictures keep all
 // their coefficients).
 constexpr long kMaxJpegWorkMemory = 512L * 1024 * 1024;
-constexpr std::size_t kOutputChunk = 64 * 1024;
+constexpr std::size_t kOutputChunk = 16 * 1024;
 
 // libjpeg's error handling turned into a message and a jump back to the
 // caller; warnings are silent.
