@@ -143,6 +143,12 @@ public:
     static const TClassInfo& StaticClass();
 
     std::string Description;
+
+    // Run-time links of prepared pages, never stored: a template object's
+    // copy in the prepared pages store (for the copy, the template object),
+    // and the alias the pair goes by there.
+    TComponentLink<TfrxReportComponent> OutputTwin;
+    std::string OutputAlias;
 };
 
 // Non-visual components of dialogs (datasets among them); never output.
