@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -125,6 +127,8 @@ TEST_F(Spilling, NoFileOutlivesTheProcess)
         auto* logo = new TfrxPictureView(r.rows);
         logo->Picture.SetGraphic("TPNGObject", "PNG");
         pages.StorePicture(*logo);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         std::abort();
     };
     EXPECT_DEATH(runAndAbort(), "");
