@@ -149,6 +149,7 @@ void TfrxPreviewPages::ReadDictionary()
 {
     const TfrxXMLItem* part = FindPart("dictionary");
     TfrxXMLSerializer serializer;
+    serializer.LocaleFreeNumbers = true;
     for (int i = 0; part && i < part->ChildCount(); ++i) {
         const TfrxXMLItem& item = part->ChildAt(i);
         const std::string& alias = item.TagName();

@@ -284,6 +284,7 @@ TfrxReportComponent* TfrxPreviewPages::CopyObject(TfrxReportComponent& object, T
     object.OutputTwin.Set(copy);
     copy->OutputTwin.Set(&object);
     TfrxXMLSerializer serializer;
+    serializer.LocaleFreeNumbers = true;
     const std::string sourceName = "Page" + std::to_string(pageIndex) + "." + object.Name();
     const std::string alias =
         FDictionary.AddAliased(AliasPrefix(*copy), sourceName, copy, serializer.ComponentToElementText(*copy));
@@ -374,6 +375,7 @@ void TfrxPreviewPages::AddBand(TfrxBand& band)
     TfrxXMLItem& page = CurrentPageElement();
     TfrxXMLSerializer serializer;
     serializer.RootOwner = &FReport;
+    serializer.LocaleFreeNumbers = true;
     AddObject(band, page, !TemplateIndexOfTag(page.TagName()).has_value(), serializer);
 }
 
@@ -404,6 +406,7 @@ void TfrxPreviewPages::WritePageWhole(TfrxReportPage& page, TfrxXMLItem& element
 {
     TfrxXMLSerializer serializer;
     serializer.HandleNestedProperties = true;
+    serializer.LocaleFreeNumbers = true;
     serializer.WriteRootComponent(page, true, false, &element);
     // The page's name leads its attributes, as it does for every other element.
     const std::string rest = element.AttrText();

@@ -4,6 +4,7 @@
 
 #include "model/Compressor.h"
 #include "model/LoadingMessages.h"
+#include "platform/FormatSettings.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
@@ -111,6 +112,23 @@ TEST_F(PreparedFiles, PagesOnDiskAreWrittenInFull)
     FillStore(spilled);
     ASSERT_FALSE(spilled.Pages().PreparedDoc().RootItem().ChildByTag("previewpages").ChildAt(2).IsLoaded());
     EXPECT_EQ(Written(spilled.Pages()), inMemory);
+}
+
+TEST_F(PreparedFiles, NumbersAreWrittenWithAPointWhateverTheLocale)
+{
+    ScopedFormatSettings spanish("es_ES");
+    source.rows->SetHeight(20.5L);
+    source.Start();
+    source.Pages().AppendPage(*source.page);
+    source.cell->SetLeft(5.25L);
+    source.Pages().AddBand(*source.rows);
+    TfrxNullBand loose(nullptr);
+    loose.SetBounds(0, 30.5L, 718, 10);
+    source.Pages().AddBand(loose);
+    const std::string bytes = Written(source.Pages());
+    for (const char* number : {"<m2 l=\"5.25\"", "Height=\"20.5\"", "Top=\"30.5\"", "t=\"30.5\""})
+        EXPECT_NE(bytes.find(number), std::string::npos) << number;
+    EXPECT_EQ(bytes.find("20,5"), std::string::npos);
 }
 
 TEST_F(PreparedFiles, NumbersReadWithEitherDecimalSeparator)

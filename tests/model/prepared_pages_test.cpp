@@ -4,6 +4,7 @@
 
 #include "model/PropertyRegistry.h"
 #include "model/XmlWriter.h"
+#include "objects/CheckBoxView.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,34 @@ TEST_F(PreparedPages, ARebuiltObjectEqualsThePlacedOne)
         TfrxReportPage* rebuilt = p.Pages().PageAt(0);
         ASSERT_EQ(rebuilt->Objects().size(), 1u) << c.What;
         EXPECT_EQ(Described(*rebuilt->Objects()[0]), placed) << c.What;
+    }
+}
+
+// A view without handling of its own is stored whole against its twin: what
+// it shares with the twin is not written, and comes back from the twin.
+TEST_F(PreparedPages, APlainViewKeepsTheValuesItSharesWithItsTwin)
+{
+    RegisterClass(TfrxCheckBoxView::StaticClass());
+    auto* check = new TfrxCheckBoxView(r.rows);
+    check->SetName("Check");
+    check->SetBounds(300, 0, 16, 16);
+    check->CheckColor = 255;
+    check->Checked = false;
+    r.Start();
+    pages.AppendPage(*r.page);
+    pages.AddBand(*r.rows);
+    check->Checked = true;
+    check->SetLeft(320);
+    pages.AddBand(*r.rows);
+    EXPECT_EQ(pages.PageItem(0).ChildAt(0).ChildAt(2).AttrText(), "");
+    EXPECT_EQ(pages.PageItem(0).ChildAt(1).ChildAt(2).AttrText(), "Left=\"320\" Checked=\"True\" l=\"320\"");
+    const TfrxReportPage* rebuilt = pages.PageAt(0);
+    for (int band : {0, 1}) {
+        const auto* view = dynamic_cast<const TfrxCheckBoxView*>(rebuilt->Objects()[static_cast<std::size_t>(band)]->Objects()[2]);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->CheckColor, 255);
+        EXPECT_EQ(view->Checked, band == 1);
+        EXPECT_EQ(view->Left(), band == 0 ? 300 : 320);
     }
 }
 
