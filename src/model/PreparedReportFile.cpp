@@ -176,7 +176,7 @@ void TfrxPreviewPages::CheckPlacedObjects(const TfrxXMLItem& parent, int page)
     for (int i = 0; i < parent.ChildCount(); ++i) {
         const TfrxXMLItem& item = parent.ChildAt(i);
         const TClassInfo* cls = FDictionary.HasAlias(item.TagName()) ? nullptr : FindClass(item.TagName());
-        if (!FDictionary.HasAlias(item.TagName()) && !(cls && cls->InheritsFrom(TfrxComponent::StaticClass())))
+        if (!FDictionary.HasAlias(item.TagName()) && !(cls && cls->InheritsFrom(TfrxReportComponent::StaticClass())))
             throw Exception(FormatMessage(msg::PreparedUnknownAlias, {std::to_string(page), item.TagName()}));
         CheckPlacedObjects(item, page);
     }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace orv {
 
@@ -46,6 +47,17 @@ void ForEachReportComponent(TfrxComponent& root, F f)
             f(*rc);
         ForEachReportComponent(*child, f);
     }
+}
+
+// The stem followed by the first number that no object of the page uses.
+std::string UniqueNameIn(const TfrxComponent& page, const std::string& stem)
+{
+    std::set<std::string> used;
+    for (const TfrxComponent* c : page.AllObjects())
+        used.insert(LowerCase(c->Name()));
+    for (long n = 1;; ++n)
+        if (!used.contains(LowerCase(stem + std::to_string(n))))
+            return stem + std::to_string(n);
 }
 
 bool CopiedForOutput(const TfrxComponent& c)
@@ -123,11 +135,11 @@ TfrxXMLItem& TfrxPreviewPages::PageElement(int index, bool forWrite)
 
 TfrxXMLItem& TfrxPreviewPages::PageItem(int index) { return PageElement(index, false); }
 
-TfrxXMLItem& TfrxPreviewPages::CurrentPageElement()
+TfrxXMLItem& TfrxPreviewPages::CurrentPageElement(bool forWrite)
 {
     if (FCurrentPageIndex < 0 || FCurrentPageIndex >= Count())
         throw Exception(msg::NoCurrentPreparedPage);
-    return PageElement(FCurrentPageIndex, true);
+    return PageElement(FCurrentPageIndex, forWrite);
 }
 
 void TfrxPreviewPages::ForgetElement(const TfrxXMLItem& element)
@@ -210,6 +222,7 @@ void TfrxPreviewPages::Clear()
     FTemplateSources.clear();
     FPreparedDoc.Clear();
     FPreparedDoc.RootItem().SetTagName("preparedreport");
+    FPreparedDoc.RootItem().SetAttrText({});
     FDictionary.Clear();
     FPictureCache.Clear();
     FOutline.LevelRoot();
@@ -280,12 +293,17 @@ TfrxReportComponent* TfrxPreviewPages::CopyObject(TfrxReportComponent& object, T
         memo->SetDataSet(nullptr);
         memo->DataField.clear();
     }
-    copy->SetName(object.Name());
+    // The copy is found again by its name when a saved document is read:
+    // an object made unnamed during the run gets one of its own.
+    if (object.Name().empty())
+        copy->SetName(UniqueNameIn(copy->Page() ? *copy->Page() : parent, copy->NameStem()));
+    else
+        copy->SetName(object.Name());
     object.OutputTwin.Set(copy);
     copy->OutputTwin.Set(&object);
     TfrxXMLSerializer serializer;
     serializer.LocaleFreeNumbers = true;
-    const std::string sourceName = "Page" + std::to_string(pageIndex) + "." + object.Name();
+    const std::string sourceName = "Page" + std::to_string(pageIndex) + "." + copy->Name();
     const std::string alias =
         FDictionary.AddAliased(AliasPrefix(*copy), sourceName, copy, serializer.ComponentToElementText(*copy));
     object.OutputAlias = alias;
@@ -372,7 +390,7 @@ void TfrxPreviewPages::AddObject(TfrxReportComponent& object, TfrxXMLItem& paren
 
 void TfrxPreviewPages::AddBand(TfrxBand& band)
 {
-    TfrxXMLItem& page = CurrentPageElement();
+    TfrxXMLItem& page = CurrentPageElement(true);
     TfrxXMLSerializer serializer;
     serializer.RootOwner = &FReport;
     serializer.LocaleFreeNumbers = true;
@@ -435,11 +453,11 @@ void TfrxPreviewPages::RemovePage(int index)
 
 // --- content of the current page ---
 
-int TfrxPreviewPages::CurrentPosition() { return CurrentPageElement().ChildCount(); }
+int TfrxPreviewPages::CurrentPosition() { return CurrentPageElement(false).ChildCount(); }
 
 int TfrxPreviewPages::CutObjectsFrom(int position)
 {
-    TfrxXMLItem& page = CurrentPageElement();
+    TfrxXMLItem& page = CurrentPageElement(true);
     TfrxXMLItem& cut = Part("cutted");
     const int from = std::max(position, 0);
     while (page.ChildCount() > from)
@@ -452,7 +470,7 @@ void TfrxPreviewPages::PasteCutObjects(long double x, long double y)
     TfrxXMLItem* cut = FindPart("cutted");
     if (!cut)
         return;
-    TfrxXMLItem& page = CurrentPageElement();
+    TfrxXMLItem& page = CurrentPageElement(true);
     if (cut->ChildCount() > 0) {
         const long double dx = x - PlacedValue(cut->ChildAt(0), "l", &TfrxComponent::Left);
         const long double dy = y - PlacedValue(cut->ChildAt(0), "t", &TfrxComponent::Top);
@@ -472,7 +490,7 @@ void TfrxPreviewPages::PasteCutObjects(long double x, long double y)
 
 long double TfrxPreviewPages::BottomOfContent(long double x)
 {
-    TfrxXMLItem& page = CurrentPageElement();
+    TfrxXMLItem& page = CurrentPageElement(false);
     long double bottom = 0;
     for (int i = 0; i < page.ChildCount(); ++i) {
         const TfrxXMLItem& item = page.ChildAt(i);
@@ -493,7 +511,7 @@ bool TfrxPreviewPages::HasBandOnPage(const TfrxBand& band)
     const TfrxReportComponent* twin = band.OutputTwin.Get();
     const bool pageFooter = dynamic_cast<const TfrxPageFooter*>(&band) != nullptr;
     const bool columnFooter = dynamic_cast<const TfrxColumnFooter*>(&band) != nullptr;
-    TfrxXMLItem& page = CurrentPageElement();
+    TfrxXMLItem& page = CurrentPageElement(false);
     for (int i = 0; i < page.ChildCount(); ++i) {
         const TfrxXMLItem& item = page.ChildAt(i);
         if (twin && TwinOf(item) == twin)

@@ -184,7 +184,7 @@ private:
     // The page element, fetched; with ForWrite its cached page and clean
     // state go, for it is about to change.
     TfrxXMLItem& PageElement(int index, bool forWrite);
-    TfrxXMLItem& CurrentPageElement();
+    TfrxXMLItem& CurrentPageElement(bool forWrite);
 
     // "page" + N names template page copy N; other names are page classes.
     static std::optional<int> TemplateIndexOfTag(std::string_view tag);

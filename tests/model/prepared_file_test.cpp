@@ -39,6 +39,9 @@ void FillStore(PreparedReport& r)
     r.report.PreviewOptions.OutlineVisible = true;
     r.Start();
     r.Pages().StorePicture(*logo);
+    auto* unnamed = new TfrxMemoView(r.rows);  // made by the run, without a name
+    unnamed->SetBounds(650, 0, 60, 18);
+    r.Pages().AddRuntimeSource(*unnamed);
     for (int i = 0; i < 4; ++i) {
         r.OutputPage(3);
         r.Pages().Outline().LevelRoot();
@@ -93,7 +96,7 @@ TEST_F(PreparedFiles, TheDocumentHoldsEveryPart)
                              "<logicalpagenumbers><page n=\"1\"/>",
                              "<report><TfrxReport DotMatrixReport=\"False\" PreviewOptions.OutlineVisible=\"True\" "
                              "PreviewOptions.OutlineWidth=\"120\" ReportOptions.Name=\"Pedido 77\"/></report>",
-                             "<sourcepages><TfrxReportPage Name=\"Page1\" ", "<dictionary><b1 name=\"Page0.ReportTitle1\"/>",
+                             "<sourcepages><TfrxReportPage Name=\"Page1\" ", "<dictionary><b1 name=\"Page0.ReportTitle1\"/>", "<m4 name=\"Page0.Memo1\"/>",
                              "<picturecache><item stream=\"0A54504E474F626A65637489504E470D0A00"})
         EXPECT_NE(bytes.find(part), std::string::npos) << part;
     EXPECT_EQ(bytes.find("cutted"), std::string::npos);
