@@ -30,18 +30,7 @@ TfrxOutline::TfrxOutline(std::function<TfrxXMLItem&()> root, std::function<int()
 {
 }
 
-TfrxXMLItem& TfrxOutline::Current()
-{
-    // An item that is no longer in the tree (discarded output) gives way to the root.
-    TfrxXMLItem& root = FRoot();
-    if (FCurrent) {
-        for (const TfrxXMLItem* p = FCurrent; p; p = p->ParentItem())
-            if (p == &root)
-                return *FCurrent;
-        FCurrent = nullptr;
-    }
-    return root;
-}
+TfrxXMLItem& TfrxOutline::Current() { return FCurrent ? *FCurrent : FRoot(); }
 
 void TfrxOutline::AddItem(const std::string& text, int top)
 {

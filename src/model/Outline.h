@@ -32,6 +32,8 @@ public:
     // and by NewTop minus the top of the first of them.
     void ShiftOutline(TfrxXMLItem* from, int newTop);
 
+    // The current item; whoever removes items from the outline goes back
+    // to the root first.
     TfrxXMLItem& Current();
 
 private:
