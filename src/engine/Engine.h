@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/Aggregates.h"
+#include "model/CustomEngine.h"
 #include "script/Value.h"
 
 #include <functional>
@@ -22,7 +23,8 @@ class TfrxDataBand;
 class TfrxGroupHeader;
 class TfrxNullBand;
 class TfrxPage;
-class TfrxPreparedOutput;
+class TfrxPreviewPages;
+class TfrxXMLItem;
 class TfrxReport;
 class TfrxReportPage;
 class TfrxSubreport;
@@ -55,47 +57,37 @@ bool SameGroupValue(const Value& a, const Value& b);
 // The date and time a run starts at, as days since 30 December 1899.
 using TfrxClock = std::function<double()>;
 
-class TfrxEngine {
+class TfrxEngine : public TfrxCustomEngine {
 public:
-    // Writes into `output`; the report's engine until destroyed.
-    TfrxEngine(TfrxReport& report, TfrxPreparedOutput& output);
-    ~TfrxEngine();
-    TfrxEngine(const TfrxEngine&) = delete;
-    TfrxEngine& operator=(const TfrxEngine&) = delete;
+    // The report's engine until destroyed; writes into the report's
+    // prepared pages store.
+    explicit TfrxEngine(TfrxReport& report);
+    ~TfrxEngine() override;
 
-    TfrxReport& Report() const { return FReport; }
-    TfrxPreparedOutput& Output() const { return FOutput; }
+    TfrxPreviewPages& Pages() const { return FPages; }
 
     // Runs every report page (or only `onlyPage`) once, or twice with
-    // DoublePass; false when the run could not start or a dialog was cancelled.
-    bool ProduceReport(bool runDialogs = true, bool clearLast = false, TfrxReportPage* onlyPage = nullptr);
+    // DoublePass; false when the run could not start or a dialog was
+    // cancelled. The first two arguments are accepted and not used.
+    bool ProduceReport(bool runDialogs = true, bool clearLast = false, TfrxReportPage* onlyPage = nullptr) override;
 
     // --- the operations scripts and other parts of the engine call ---
-    void ShowBand(TfrxBand* band);
+    void ShowBand(TfrxBand* band) override;
     // The first band of that class on the current page.
-    void ShowBand(const TClassInfo& bandClass);
-    void NewPage();
-    void NewColumn();
-    void FinishPage();
-    void CancelKeeping();
-    long double FreeSpace() const;
-    long double FooterReserve() const;
-    long double HeaderReserve() const;
-    long double PageHeight() const;
+    void ShowBand(const TClassInfo& bandClass) override;
+    void NewPage() override;
+    void NewColumn() override;
+    void FinishPage() override;
+    void CancelKeeping() override;
+    long double FreeSpace() override { return Room(); }
+    long double FooterReserve() override { return FooterHeight(); }
+    long double HeaderReserve() override;
+    // For a page that grows with its content: the content so far and the footers.
+    long double PageHeight() const override;
+    // Aggregates are not collected yet: every call has no item.
+    Value AggregateValue(const std::string& name, const std::string& expression, TfrxBand* band,
+                         int flags) override;
     void StopReport();
-
-    // --- published run state ---
-    int CurColumn = 0;
-    int CurVColumn = 0;
-    long double CurX = 0;
-    long double CurY = 0;
-    bool FinalPass = false;
-    long double PageWidth = 0;
-    double StartDate = 0;
-    double StartTime = 0;
-    int TotalPages = 0;
-    bool SecondScriptCall = false;
-    bool Running = false;
 
     // --- run state that the system variables and aggregates read ---
     int CurrentLine = 0;
@@ -133,6 +125,11 @@ private:
     void ResizeEndlessPage();
     TfrxBand* FindBandOfKind(const TClassInfo& bandClass) const;
     long double HeaderListRoom() const;
+    long double FooterHeight() const;
+    long double Room() const;
+    void SetAppendMode(bool append);
+    // Gives an output page its own paper size in millimetres (custom paper).
+    void SetPagePaper(int index, long double widthMm, long double heightMm);
 
     // --- one band (EngineBands.cpp) ---
     void PlaceBand(TfrxBand& band);
@@ -177,6 +174,7 @@ private:
     void AddOutlineEntry(TfrxBand& band);
     void AddPageOutlineEntry();
     void LeaveOutlineLevel(TfrxBand& band);
+    void AddOutlineItem(const std::string& text, long double top);
     void ClearSuppressed(TfrxBand& band);
 
     // --- sub-reports (EngineSubreports.cpp) ---
@@ -195,12 +193,11 @@ private:
     void EmitVerticalPages(TfrxBand& host);
 
     TfrxReport& FReport;
-    TfrxPreparedOutput& FOutput;
+    TfrxPreviewPages& FPages;
     TfrxAggregateList FAggregates;
     TfrxClock FClock;
 
     TfrxReportPage* FPage = nullptr;  // the report page being run
-    long double FPageHeight = 0;      // printable height of the page sequence
     long double PageOffsetX = 0;
     long double ColumnTopY = 0;
     long double LastFooterHeight = 0;
@@ -224,7 +221,7 @@ private:
     TfrxBand* KeepOwner = nullptr;
     long double KeepStartY = 0;
     int KeepStartPosition = 0;
-    int KeepStartOutline = -1;
+    TfrxXMLItem* KeepStartOutline = nullptr;
     int KeepStartAnchor = -1;
 
     TfrxBand* VerticalHost = nullptr;

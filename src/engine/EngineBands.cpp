@@ -5,7 +5,7 @@
 
 #include "engine/BandKinds.h"
 #include "engine/DependencyTree.h"
-#include "engine/PreparedOutput.h"
+#include "model/PreviewPages.h"
 #include "model/Bands.h"
 #include "model/Report.h"
 #include "model/Views.h"
@@ -71,7 +71,7 @@ void TfrxEngine::PlaceBand(TfrxBand& band)
     if (!InPageStart && band.Visible && band.StartNewPage && !InlineCollector && !firstOfItsKind) {
         BreakingBand = &band;
         if (auto* group = dynamic_cast<TfrxGroupHeader*>(&band); group && group->ResetPageNumbers)
-            FOutput.RestartLogicalNumbering();
+            FPages.RestartLogicalNumbering();
         NewPage();
         BreakingBand = nullptr;
     }
@@ -100,7 +100,7 @@ void TfrxEngine::PlaceBand(TfrxBand& band)
 }
 
 // The fit test. False when the band went out in parts (split); true when it
-// is to be placed at CurY, on this page or (moved on) the next.
+// is to be placed at CurY(), on this page or (moved on) the next.
 bool TfrxEngine::FitsOrMoves(TfrxBand& band)
 {
     const bool tested = band.Visible && !IsMultiColumn(&band) && !IsOverlay(&band) && !IsNullBand(&band) &&
@@ -139,18 +139,18 @@ void TfrxEngine::OutputBand(TfrxBand& band)
     if (!band.Visible)
         return;
     if (IsMultiColumn(&band))
-        band.SetLeft(band.Left() + CurX);
+        band.SetLeft(band.Left() + CurX());
     else
-        band.SetLeft(CurX);
+        band.SetLeft(CurX());
     if (!IsNullBand(&band))
-        band.SetTop(CurY);
+        band.SetTop(CurY());
     if (InlineCollector)
         CollectInline(band);
     else if (&band == VerticalHost)
         EmitVerticalPages(band);
-    else if (!InPageStart || !FOutput.HasBandOnPage(band))
+    else if (!InPageStart || !FPages.HasBandOnPage(band))
         AddToOutput(band);
-    CurY += band.Height();
+    SetCurY(CurY() + band.Height());
 }
 
 void TfrxEngine::AddToOutput(TfrxBand& band)
@@ -165,7 +165,7 @@ void TfrxEngine::AddToOutput(TfrxBand& band)
                               band.Width() - band.FillGap.Left - band.FillGap.Right,
                               band.Height() - band.FillGap.Top - band.FillGap.Bottom);
     }
-    FOutput.AddBand(band);
+    FPages.AddBand(band);
 }
 
 void TfrxEngine::FireBeforePrint(TfrxComponent& c, const std::string& handler)
@@ -281,14 +281,14 @@ void TfrxEngine::RecalcSuppressed(TfrxBand& band)
     const int line = CurrentLine, lineThrough = CurrentLineThrough;
     CurrentLine = band.LineCounter;
     CurrentLineThrough = band.LineThroughCounter;
-    SecondScriptCall = true;
+    SetSecondScriptCall(true);
     try {
         FillBand(band);
     } catch (...) {
-        SecondScriptCall = false;
+        SetSecondScriptCall(false);
         throw;
     }
-    SecondScriptCall = false;
+    SetSecondScriptCall(false);
     CurrentLine = line;
     CurrentLineThrough = lineThrough;
     band.PlacedHeight = band.Height();

@@ -6,7 +6,7 @@
 #include "data/DataSet.h"
 #include "engine/BandKinds.h"
 #include "engine/BandLinking.h"
-#include "engine/PreparedOutput.h"
+#include "model/PreviewPages.h"
 #include "model/Bands.h"
 #include "model/Pages.h"
 #include "model/Report.h"
@@ -76,7 +76,7 @@ void TfrxEngine::WalkDataBand(TfrxDataBand& r)
     ClearSuppressed(r);
     bool first = true;
     int footerPosition = 0, rowPosition = 0;
-    long double rowStart = CurY;
+    long double rowStart = CurY();
     while (!ds.Eof()) {
         if (RecordShown(r)) {
             if (first) {
@@ -100,14 +100,14 @@ void TfrxEngine::WalkDataBand(TfrxDataBand& r)
                     TestGroupConditions(r, rowStart, rowPosition);
             }
             if (r.KeepFooter)
-                footerPosition = FOutput.CurrentPosition();
+                footerPosition = FPages.CurrentPosition();
             if (r.Columns > 1 && r.BandColumn == 1) {
-                rowPosition = FOutput.CurrentPosition();
+                rowPosition = FPages.CurrentPosition();
                 // The row may still move to the next column or page.
                 if (!Keeping)
                     FAggregates.BeginHold();
             }
-            rowStart = CurY;
+            rowStart = CurY();
             CurrentLine = r.LineCounter;
             CurrentLineThrough = r.LineThroughCounter;
             ShowBand(&r);
@@ -183,19 +183,19 @@ void TfrxEngine::StepBandColumn(TfrxDataBand& r, int rowPosition, long double ro
 {
     if (r.Columns <= 1 || !r.Visible)
         return;
-    r.ColumnBottom = std::max(r.ColumnBottom, CurY);
+    r.ColumnBottom = std::max(r.ColumnBottom, CurY());
     if (r.BandColumn < r.Columns) {
-        CurY = rowStart;
+        SetCurY(rowStart);
     } else {
         if (PageHeight() - FooterReserve() - r.ColumnBottom > kTolerance || FPage->EndlessHeight) {
-            CurY = r.ColumnBottom;
+            SetCurY(r.ColumnBottom);
         } else if (Keeping) {
             NewColumn();
         } else {
-            FOutput.CutObjectsFrom(rowPosition);
+            FPages.CutObjectsFrom(rowPosition);
             NewColumn();
-            FOutput.PasteCutObjects(CurX, CurY);
-            CurY += r.ColumnBottom - rowStart;
+            FPages.PasteCutObjects(CurX(), CurY());
+            SetCurY(CurY() + r.ColumnBottom - rowStart);
         }
         // The row has settled: its records count where it now stands.
         if (!Keeping)
@@ -221,22 +221,27 @@ void TfrxEngine::AddOutlineEntry(TfrxBand& band)
         return;
     FReport.CurrentObjectName = band.Name();
     const std::string text = VarToStr(FReport.Calc(band.OutlineText));
-    FOutput.AddOutlineItem(text, std::nearbyint(CurY - band.PlacedHeight));
+    AddOutlineItem(text, std::nearbyint(CurY() - band.PlacedHeight));
 }
 
 void TfrxEngine::LeaveOutlineLevel(TfrxBand& band)
 {
     if (!band.OutlineText.empty() && band.Visible)
-        FOutput.OutlineLevelUp();
+        FPages.Outline().LevelUp();
 }
 
 void TfrxEngine::AddPageOutlineEntry()
 {
     if (!FPage || FPage->OutlineText.empty())
         return;
-    FOutput.OutlineLevelRoot();
+    FPages.Outline().LevelRoot();
     FReport.CurrentObjectName = FPage->Name();
-    FOutput.AddOutlineItem(VarToStr(FReport.Calc(FPage->OutlineText)), 0);
+    AddOutlineItem(VarToStr(FReport.Calc(FPage->OutlineText)), 0);
+}
+
+void TfrxEngine::AddOutlineItem(const std::string& text, long double top)
+{
+    FPages.Outline().AddItem(text, static_cast<int>(std::nearbyint(top)));
 }
 
 void TfrxEngine::ClearSuppressed(TfrxBand& band)

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 
 #include "engine/BandKinds.h"
-#include "engine/PreparedOutput.h"
+#include "model/PreviewPages.h"
 #include "model/Bands.h"
 
 #include <cmath>
@@ -15,11 +15,11 @@ void TfrxEngine::BeginKeep(TfrxBand* band, int position)
     // Nothing moves on the first page before anything was shown.
     if (Keeping || FirstBandPending)
         return;
-    KeepStartY = CurY;
+    KeepStartY = CurY();
     KeepOwner = band;
-    KeepStartPosition = position != 0 ? position : FOutput.CurrentPosition();
-    KeepStartOutline = FOutput.CurrentOutlinePosition();
-    KeepStartAnchor = FOutput.AnchorPosition();
+    KeepStartPosition = position != 0 ? position : FPages.CurrentPosition();
+    KeepStartOutline = FPages.Outline().CurrentOutlinePosition();
+    KeepStartAnchor = FPages.AnchorPosition();
     Keeping = true;
     FAggregates.BeginHold();
 }
@@ -48,17 +48,17 @@ void TfrxEngine::CutKeepBlock()
 {
     if (FooterKeep && KeepOwner)
         FAggregates.Retract(*KeepOwner);
-    FOutput.CutObjectsFrom(KeepStartPosition);
+    FPages.CutObjectsFrom(KeepStartPosition);
 }
 
 void TfrxEngine::PasteKeepBlock()
 {
     FAggregates.EndHold();
-    FOutput.PasteCutObjects(CurX, CurY);
-    const long double top = std::nearbyint(CurY);
-    FOutput.ShiftOutline(KeepStartOutline, top);
-    FOutput.ShiftAnchors(KeepStartAnchor, top);
-    CurY = FOutput.BottomOfContent(CurX);
+    FPages.PasteCutObjects(CurX(), CurY());
+    const int top = static_cast<int>(std::nearbyint(CurY()));
+    FPages.Outline().ShiftOutline(KeepStartOutline, top);
+    FPages.ShiftAnchors(KeepStartAnchor, top);
+    SetCurY(FPages.BottomOfContent(CurX()));
     if (FooterKeep && KeepOwner)
         FAggregates.Accumulate(*KeepOwner, 0);
 }

@@ -5,10 +5,11 @@
 
 #include "data/DataSet.h"
 #include "engine/BandKinds.h"
-#include "engine/PreparedOutput.h"
 #include "model/Bands.h"
 #include "model/ModelText.h"
 #include "model/Pages.h"
+#include "model/PaperTable.h"
+#include "model/PreviewPages.h"
 #include "model/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Units.h"
@@ -52,11 +53,11 @@ long double ChainHeight(const TfrxBand* band)
 long double TfrxEngine::PageHeight() const
 {
     if (FPage && FPage->EndlessHeight)
-        return FooterReserve() + CurY;
-    return FPageHeight;
+        return FooterHeight() + CurY();
+    return TfrxCustomEngine::PageHeight();
 }
 
-long double TfrxEngine::FooterReserve() const
+long double TfrxEngine::FooterHeight() const
 {
     long double h = 0;
     if (const TfrxBand* b = FindBandOfKind(TfrxColumnFooter::StaticClass()))
@@ -66,19 +67,35 @@ long double TfrxEngine::FooterReserve() const
     return h;
 }
 
-long double TfrxEngine::HeaderReserve() const
+long double TfrxEngine::HeaderReserve()
 {
     return ChainHeight(FindBandOfKind(TfrxColumnHeader::StaticClass())) +
            ChainHeight(FindBandOfKind(TfrxPageHeader::StaticClass()));
 }
 
-long double TfrxEngine::FreeSpace() const
+long double TfrxEngine::Room() const
 {
     if (FPage && FPage->EndlessHeight)
         return kEndlessFreeSpace;
     if (LastFooterHeight != 0)
-        return PageHeight() - LastFooterHeight - CurY;
-    return PageHeight() - FooterReserve() - CurY;
+        return PageHeight() - LastFooterHeight - CurY();
+    return PageHeight() - FooterHeight() - CurY();
+}
+
+void TfrxEngine::SetAppendMode(bool append)
+{
+    FPages.SetPageAppendMode(append ? TfrxPageAppendMode::Append : TfrxPageAppendMode::Overwrite);
+}
+
+void TfrxEngine::SetPagePaper(int index, long double widthMm, long double heightMm)
+{
+    TfrxReportPage* page = FPages.PageAt(index);
+    if (!page)
+        return;
+    page->SetPaperSize(PaperCustom);
+    page->SetPaperWidth(widthMm);
+    page->SetPaperHeight(heightMm);
+    FPages.ReplacePage(index, *page);
 }
 
 TfrxBand* TfrxEngine::FindBandOfKind(const TClassInfo& bandClass) const
@@ -153,14 +170,14 @@ void TfrxEngine::ResizeEndlessPage()
     TfrxReportPage& p = *FPage;
     if (!p.EndlessHeight && !p.EndlessWidth)
         return;
-    const long double width = p.EndlessWidth ? p.LeftMargin * fr01cm + PageWidth + p.RightMargin * fr01cm
+    const long double width = p.EndlessWidth ? p.LeftMargin * fr01cm + PageWidth() + p.RightMargin * fr01cm
                                              : p.PaperWidth() * fr01cm;
     long double height = p.PaperHeight() * fr01cm;
     if (p.EndlessHeight) {
-        FPageHeight = FooterReserve() + CurY;
-        height = FPageHeight + (p.TopMargin + p.BottomMargin) * fr01cm;
+        SetPageHeight(FooterReserve() + CurY());
+        height = TfrxCustomEngine::PageHeight() + (p.TopMargin + p.BottomMargin) * fr01cm;
     }
-    FOutput.ResizeCurrentPage(p, width, height);
+    FPages.ResizeCurrentPage(p, width, height);
 }
 
 void TfrxEngine::PlacePageObjects(TfrxReportPage& page)
@@ -174,21 +191,21 @@ void TfrxEngine::PlacePageObjects(TfrxReportPage& page)
     TfrxNullBand band(nullptr);
     band.SetFont(page.Font());
     band.SetParentFont(false);
-    band.SetWidth(PageWidth);
-    band.SetHeight(FPageHeight);
+    band.SetWidth(PageWidth());
+    band.SetHeight(TfrxCustomEngine::PageHeight());
     std::vector<std::size_t> places;
     for (TfrxComponent* v : views) {
         const auto& siblings = page.Objects();
         places.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), v) - siblings.begin()));
         v->SetParent(&band);
     }
-    const long double y = CurY;
+    const long double y = CurY();
     const auto giveBack = [&] {
         for (std::size_t i = 0; i < views.size(); ++i) {
             views[i]->SetParent(&page);
             page.MoveChild(views[i], places[i]);
         }
-        CurY = y;
+        SetCurY(y);
     };
     try {
         band.AlignChildren();
@@ -207,27 +224,29 @@ void TfrxEngine::StartPageSequence(TfrxReportPage& page)
     HeaderList.Clear();
     HeaderList.Add(page.TitleBeforeHeader ? title : header, 0, false);
     HeaderList.Add(page.TitleBeforeHeader ? header : title, 0, false);
-    FPageHeight = page.PaperHeight() * fr01cm - page.TopMargin * fr01cm - page.BottomMargin * fr01cm;
-    PageWidth = page.PaperWidth() * fr01cm - page.LeftMargin * fr01cm - page.RightMargin * fr01cm;
-    CurX = CurY = PageOffsetX = 0;
-    CurColumn = 1;
+    SetPageHeight(page.PaperHeight() * fr01cm - page.TopMargin * fr01cm - page.BottomMargin * fr01cm);
+    SetPageWidth(page.PaperWidth() * fr01cm - page.LeftMargin * fr01cm - page.RightMargin * fr01cm);
+    SetCurX(0);
+    SetCurY(0);
+    PageOffsetX = 0;
+    SetCurColumn(1);
     VerticalHost = nullptr;
     OnFirstPage = true;
     OnLastPage = false;
-    FOutput.OutlineLevelRoot();
+    FPages.Outline().LevelRoot();
     if (page.ResetPageNumbers)
-        FOutput.RestartLogicalNumbering();
-    if (FOutput.Count() > 0 && page.PrintOnPreviousPage) {
-        FOutput.SetCurrentPageIndex(FOutput.Count() - 1);
-        CurY = FOutput.BottomOfContent(0);
+        FPages.RestartLogicalNumbering();
+    if (FPages.Count() > 0 && page.PrintOnPreviousPage) {
+        FPages.SetCurrentPageIndex(FPages.Count() - 1);
+        SetCurY(FPages.BottomOfContent(0));
         HeaderList.Remove(title);
         ShowBand(title);
     } else {
         StartNewOutputPage();
     }
     if (FirstReportPage)
-        FOutput.SetReportFirstPage(FOutput.CurrentPageIndex());
-    ColumnTopY = CurY;
+        FPages.SetReportFirstPage(FPages.CurrentPageIndex());
+    ColumnTopY = CurY();
     TfrxBand* columnHeader = FindBandOfKind(TfrxColumnHeader::StaticClass());
     ShowBand(columnHeader);
     HeaderList.Add(columnHeader, 0, false);
@@ -238,23 +257,23 @@ void TfrxEngine::StartPageSequence(TfrxReportPage& page)
 void TfrxEngine::StartNewOutputPage()
 {
     LastFooterHeight = 0;
-    FOutput.AppendPage(*FPage);
-    CurY = 0;
+    FPages.AppendPage(*FPage);
+    SetCurY(0);
     if (auto* overlay = static_cast<TfrxOverlay*>(FindBandOfKind(TfrxOverlay::StaticClass()));
         overlay && !overlay->PrintOnTop) {
         ShowBand(overlay);
-        CurY = 0;
+        SetCurY(0);
     }
     ColumnTopY = 0;
-    const long double x = CurX;
+    const long double x = CurX();
     for (std::size_t i = 0; i < HeaderList.Count(); ++i)
         ShowHeaderListEntry(HeaderList[i]);
-    CurX = x;
+    SetCurX(x);
 }
 
 void TfrxEngine::ShowHeaderListEntry(TfrxHeaderListItem& entry)
 {
-    CurX = entry.Left;
+    SetCurX(entry.Left);
     TfrxBand* band = entry.Band;
     if (!band || band == BreakingBand)
         return;
@@ -292,8 +311,8 @@ void TfrxEngine::FinishPage()
     if (!InPageEnd)
         PlaceColumnFooter();
     if (!OnLastPage) {
-        CurX = PageOffsetX;
-        CurColumn = 1;
+        SetCurX(PageOffsetX);
+        SetCurColumn(1);
     }
     if (OnLastPage && !InPageEnd) {
         {
@@ -302,18 +321,18 @@ void TfrxEngine::FinishPage()
         }
         if (FPage->EndlessHeight) {
             const TfrxReportPage& p = *FPage;
-            FOutput.ResizeCurrentPage(*FPage, p.LeftMargin * fr01cm + PageWidth + p.RightMargin * fr01cm,
+            FPages.ResizeCurrentPage(*FPage, p.LeftMargin * fr01cm + PageWidth() + p.RightMargin * fr01cm,
                                       PageHeight() + (p.TopMargin + p.BottomMargin) * fr01cm);
         }
     }
     if (auto* footer = static_cast<TfrxPageFooter*>(FindBandOfKind(TfrxPageFooter::StaticClass()))) {
-        CurY = PageHeight() - footer->Height();
+        SetCurY(PageHeight() - footer->Height());
         LastFooterHeight = OnLastPage && footer->PrintOnLastPage && !InPageEnd ? footer->Height() : 0;
         PlaceFooterBand(footer);
     }
     if (auto* overlay = static_cast<TfrxOverlay*>(FindBandOfKind(TfrxOverlay::StaticClass()));
         overlay && overlay->PrintOnTop) {
-        CurY = 0;
+        SetCurY(0);
         PlaceFooterBand(overlay);
     }
     OnFirstPage = false;
@@ -325,7 +344,7 @@ void TfrxEngine::PlaceFooterBand(TfrxBand* band)
         FillBand(*band);
         if (band->Visible) {
             band->SetLeft(0);
-            band->SetTop(CurY);
+            band->SetTop(CurY());
             auto* footer = dynamic_cast<TfrxPageFooter*>(band);
             if (footer && ((OnFirstPage && !footer->PrintOnFirstPage) ||
                            (OnLastPage && !footer->PrintOnLastPage && !InPageEnd))) {
@@ -333,9 +352,9 @@ void TfrxEngine::PlaceFooterBand(TfrxBand* band)
                 RestoreBand(*band);
                 return;
             }
-            if (!FOutput.HasBandOnPage(*band))
+            if (!FPages.HasBandOnPage(*band))
                 AddToOutput(*band);
-            CurY += band->Height();
+            SetCurY(CurY() + band->Height());
         }
     } catch (...) {
         RestoreBandQuietly(*band);
@@ -353,10 +372,10 @@ void TfrxEngine::PlaceColumnFooter()
     try {
         FillBand(*band);
         if (band->Visible) {
-            band->SetLeft(CurX - PageOffsetX);
-            band->SetTop(CurY);
+            band->SetLeft(CurX() - PageOffsetX);
+            band->SetTop(CurY());
             AddToOutput(*band);
-            CurY += band->Height();
+            SetCurY(CurY() + band->Height());
         }
     } catch (...) {
         RestoreBandQuietly(*band);
@@ -370,13 +389,13 @@ void TfrxEngine::PlaceColumnFooter()
 
 void TfrxEngine::NewColumn()
 {
-    if (CurColumn >= FPage->Columns()) {
+    if (CurColumn() >= FPage->Columns()) {
         NewPage();
         return;
     }
     if (Keeping) {
         CutKeepBlock();
-        CurY = FOutput.BottomOfContent(CurX);
+        SetCurY(FPages.BottomOfContent(CurX()));
     }
     BandAtBreak = CurrentBand;
     PlaceColumnFooter();
@@ -390,12 +409,12 @@ void TfrxEngine::NewColumn()
 
 void TfrxEngine::StartNextColumn()
 {
-    CurColumn += 1;
+    SetCurColumn(CurColumn() + 1);
     long double mm = 0;
-    if (CurColumn - 1 < static_cast<int>(FPage->ColumnPositions.Count()))
-        TextToFloat(FPage->ColumnPositions[static_cast<std::size_t>(CurColumn - 1)], mm);
+    if (CurColumn() - 1 < static_cast<int>(FPage->ColumnPositions.Count()))
+        TextToFloat(FPage->ColumnPositions[static_cast<std::size_t>(CurColumn() - 1)], mm);
     const long double x = mm * fr01cm;
-    CurY = ColumnTopY;
+    SetCurY(ColumnTopY);
     for (std::size_t i = 0; i < HeaderList.Count(); ++i) {
         const TfrxHeaderListItem entry = HeaderList[i];
         if (!entry.Band || IsPageHeader(entry.Band) || entry.Band == BandAtBreak || entry.IsInKeepList || HeaderKeep)
@@ -407,9 +426,9 @@ void TfrxEngine::StartNextColumn()
                     FillBand(*b);
                     if (b->Visible) {
                         b->SetLeft(entry.Left + x);
-                        b->SetTop(CurY);
+                        b->SetTop(CurY());
                         AddToOutput(*b);
-                        CurY += b->Height();
+                        SetCurY(CurY() + b->Height());
                     }
                 } catch (...) {
                     RestoreBandQuietly(*b);
@@ -420,25 +439,25 @@ void TfrxEngine::StartNextColumn()
             b = b->Visible || b->PrintChildIfInvisible ? b->Child.Get() : nullptr;
         }
     }
-    CurX = PageOffsetX + x;
+    SetCurX(PageOffsetX + x);
 }
 
 void TfrxEngine::NewPage()
 {
     // A block that cannot fit below the headers of any page stays where it is.
     if (Keeping && KeepOwner &&
-        CurY - KeepStartY + KeepOwner->Height() > PageHeight() - FooterReserve() - HeaderListRoom()) {
+        CurY() - KeepStartY + KeepOwner->Height() > PageHeight() - FooterReserve() - HeaderListRoom()) {
         Keeping = false;
         FAggregates.EndHold();
     }
     TfrxBand* headerTakenOut = nullptr;
     if (Keeping) {
-        const long double blockBottom = CurY;
+        const long double blockBottom = CurY();
         CutKeepBlock();
-        CurY = FOutput.BottomOfContent(0);
+        SetCurY(FPages.BottomOfContent(0));
         // The header goes with the block instead of being repeated above it.
         if (IsDataBand(CurrentBand) && CurrentBand->HeaderBand && HeaderList.Contains(CurrentBand->HeaderBand) &&
-            std::fabs(CurY - blockBottom) >= kContentTolerance) {
+            std::fabs(CurY() - blockBottom) >= kContentTolerance) {
             headerTakenOut = CurrentBand->HeaderBand;
             HeaderList.Remove(headerTakenOut);
         }
@@ -447,8 +466,8 @@ void TfrxEngine::NewPage()
     FinishPage();
     if (FPage->EndlessHeight) {
         const TfrxReportPage& p = *FPage;
-        FOutput.SetPagePaper(FOutput.Count() - 1, PageWidth / fr01cm + p.LeftMargin + p.RightMargin,
-                             (FooterReserve() + CurY) / fr01cm + p.TopMargin + p.BottomMargin);
+        SetPagePaper(FPages.Count() - 1, PageWidth() / fr01cm + p.LeftMargin + p.RightMargin,
+                             (FooterReserve() + CurY()) / fr01cm + p.TopMargin + p.BottomMargin);
     }
     StartNewOutputPage();
     BandAtBreak = nullptr;

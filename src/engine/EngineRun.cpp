@@ -6,7 +6,7 @@
 #include "data/DataSet.h"
 #include "engine/BandLinking.h"
 #include "engine/EngineMessages.h"
-#include "engine/PreparedOutput.h"
+#include "model/PreviewPages.h"
 #include "model/Bands.h"
 #include "model/Pages.h"
 #include "model/Report.h"
@@ -70,14 +70,17 @@ bool TfrxHeaderList::Contains(const TfrxBand* band) const
     return std::any_of(FItems.begin(), FItems.end(), [band](const TfrxHeaderListItem& i) { return i.Band == band; });
 }
 
-TfrxEngine::TfrxEngine(TfrxReport& report, TfrxPreparedOutput& output)
-    : FReport(report), FOutput(output), FClock([] { return CurrentDateTime(); })
+TfrxEngine::TfrxEngine(TfrxReport& report)
+    : TfrxCustomEngine(report), FReport(report), FPages(report.PreviewPages()),
+      FClock([] { return CurrentDateTime(); })
 {
 }
 
-TfrxEngine::~TfrxEngine()
+TfrxEngine::~TfrxEngine() = default;
+
+Value TfrxEngine::AggregateValue(const std::string&, const std::string&, TfrxBand*, int)
 {
-    FReport.SetEngineRunning(false);
+    return Value::Null();
 }
 
 void TfrxEngine::StopReport()
@@ -115,19 +118,19 @@ bool TfrxEngine::RunPasses(TfrxReportPage* onlyPage)
         }
         for (TfrxReportPage* page : onlyPage ? std::vector<TfrxReportPage*>{onlyPage} : ReportPages(FReport)) {
             FPage = page;
-            FOutput.AddTemplatePage(*page);
+            FPages.AddTemplatePage(*page);
             FAggregates.CollectFromPage(*page);
         }
-        FinalPass = !FReport.EngineOptions.DoublePass;
-        TotalPages = 0;
-        FOutput.StartPass();
+        SetFinalPass(!FReport.EngineOptions.DoublePass);
+        SetTotalPages(0);
+        FPages.StartPass();
         WalkReportPages(onlyPage);
         if (FReport.EngineOptions.DoublePass) {
-            TotalPages = FOutput.Count();
-            FOutput.SetCurrentPageIndex(FOutput.Count() - 1);
-            FOutput.DiscardFirstPassOutput();
+            SetTotalPages(FPages.Count());
+            FPages.SetCurrentPageIndex(FPages.Count() - 1);
+            FPages.DiscardFirstPassOutput();
             FAggregates.ClearValues();
-            FinalPass = true;
+            SetFinalPass(true);
             WalkReportPages(onlyPage);
         }
     } catch (...) {
@@ -144,16 +147,15 @@ bool TfrxEngine::RunPasses(TfrxReportPage* onlyPage)
 bool TfrxEngine::BeginRun()
 {
     LastFooterHeight = 0;
-    FOutput.PrepareForRun();
-    FOutput.SetAppendMode(true);
+    FPages.PrepareForRun();
+    SetAppendMode(true);
     const double now = FClock();
-    StartDate = std::floor(now);
-    StartTime = now - StartDate;
-    Running = true;
-    FReport.SetEngineRunning(true);
+    SetStartDate(std::floor(now));
+    SetStartTime(now - StartDate());
+    SetRunning(true);
     Keeping = false;
     KeepOwner = nullptr;
-    CurVColumn = 0;
+    SetCurVColumn(0);
     InlineCollector = nullptr;
     FAggregates.ClearItems();
 
@@ -200,9 +202,8 @@ void TfrxEngine::CheckDataSetConflicts()
 void TfrxEngine::EndRun()
 {
     const auto finish = [this] {
-        FOutput.FinishRun();
-        Running = false;
-        FReport.SetEngineRunning(false);
+        FPages.FinishRun();
+        SetRunning(false);
     };
     try {
         FReport.Datasets.DetachAll();

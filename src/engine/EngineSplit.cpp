@@ -195,10 +195,10 @@ void TfrxEngine::SplitBand(TfrxBand& band, bool fresh)
             if (st.part.empty() && st.freshColumn && !st.pending.empty())
                 ForceProgress(st, free);
             SizePart(band, st, visible);
-            band.SetLeft(CurX);
-            band.SetTop(CurY);
+            band.SetLeft(CurX());
+            band.SetTop(CurY());
             AddToOutput(band);
-            CurY += band.Height();
+            SetCurY(CurY() + band.Height());
             CurrentBand = &band;
             st.freshColumn = !st.pending.empty();
             if (st.freshColumn)

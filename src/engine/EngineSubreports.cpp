@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 
 #include "engine/EngineMessages.h"
-#include "engine/PreparedOutput.h"
+#include "model/PreviewPages.h"
 #include "model/Bands.h"
 #include "model/ModelText.h"
 #include "model/Pages.h"
@@ -64,31 +64,31 @@ void TfrxEngine::RenderSubreports(TfrxBand& band, long double left, long double 
     const std::vector<TfrxSubreport*> subs = Subreports(band, false);
     if (subs.empty())
         return;
-    const int startPage = FOutput.CurrentPageIndex(), startColumn = CurColumn;
-    const long double startX = CurX, startOffset = PageOffsetX;
+    const int startPage = FPages.CurrentPageIndex(), startColumn = CurColumn();
+    const long double startX = CurX(), startOffset = PageOffsetX;
     // Output goes on below the band at least, and below whichever
     // sub-report reached furthest.
-    std::tuple<int, int, long double> furthest{startPage, startColumn, CurY};
+    std::tuple<int, int, long double> furthest{startPage, startColumn, CurY()};
     for (TfrxSubreport* sub : subs) {
-        FOutput.SetCurrentPageIndex(startPage);
-        CurColumn = startColumn;
+        FPages.SetCurrentPageIndex(startPage);
+        SetCurColumn(startColumn);
         PageOffsetX = left + sub->Left();
-        CurX = PageOffsetX;
-        CurY = top + sub->Top();
+        SetCurX(PageOffsetX);
+        SetCurY(top + sub->Top());
         RunSubreportPage(*sub);
-        furthest = std::max(furthest, std::tuple<int, int, long double>{FOutput.CurrentPageIndex(), CurColumn, CurY});
+        furthest = std::max(furthest, std::tuple<int, int, long double>{FPages.CurrentPageIndex(), CurColumn(), CurY()});
     }
-    FOutput.SetCurrentPageIndex(std::get<0>(furthest));
-    CurColumn = std::get<1>(furthest);
-    CurY = std::get<2>(furthest);
+    FPages.SetCurrentPageIndex(std::get<0>(furthest));
+    SetCurColumn(std::get<1>(furthest));
+    SetCurY(std::get<2>(furthest));
     PageOffsetX = startOffset;
-    if (CurColumn == startColumn) {
-        CurX = startX;
+    if (CurColumn() == startColumn) {
+        SetCurX(startX);
     } else {
         long double mm = 0;
-        if (CurColumn - 1 < static_cast<int>(FPage->ColumnPositions.Count()))
-            TextToFloat(FPage->ColumnPositions[static_cast<std::size_t>(CurColumn - 1)], mm);
-        CurX = startOffset + mm * fr01cm;
+        if (CurColumn() - 1 < static_cast<int>(FPage->ColumnPositions.Count()))
+            TextToFloat(FPage->ColumnPositions[static_cast<std::size_t>(CurColumn() - 1)], mm);
+        SetCurX(startOffset + mm * fr01cm);
     }
 }
 
@@ -109,11 +109,11 @@ void TfrxEngine::RenderInlineSubreports(TfrxBand& band)
     const std::vector<TfrxSubreport*> subs = Subreports(band, true);
     TfrxNullBand collector(nullptr);
     band.OwnObjectCount = static_cast<int>(band.Objects().size());
-    const long double x = CurX, y = CurY, offset = PageOffsetX;
+    const long double x = CurX(), y = CurY(), offset = PageOffsetX;
     const auto restore = [&] {
         InlineCollector = nullptr;
-        CurX = x;
-        CurY = y;
+        SetCurX(x);
+        SetCurY(y);
         PageOffsetX = offset;
     };
     InlineCollector = &collector;
@@ -121,8 +121,8 @@ void TfrxEngine::RenderInlineSubreports(TfrxBand& band)
         for (TfrxSubreport* sub : subs) {
             const bool footerKeep = FooterKeep;
             PageOffsetX = offset + sub->Left();
-            CurX = sub->Left();
-            CurY = sub->Top();
+            SetCurX(sub->Left());
+            SetCurY(sub->Top());
             RunSubreportPage(*sub);
             FooterKeep = footerKeep;
         }

@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 
 #include "engine/BandKinds.h"
-#include "engine/PreparedOutput.h"
+#include "model/PreviewPages.h"
 #include "model/Bands.h"
 #include "model/Pages.h"
 #include "model/PropertyRegistry.h"
@@ -16,22 +16,22 @@ namespace orv {
 
 void TfrxEngine::PrepareVerticalBands(TfrxBand& host)
 {
-    FVerticalSavedX = CurX;
+    FVerticalSavedX = CurX();
     FReport.CurrentObjectName = host.Name();
     host.BeforeOutput();
     FireBeforePrint(host, host.OnBeforePrint);
     host.OwnObjectCount = static_cast<int>(host.Objects().size());
-    CurVColumn = 0;
+    SetCurVColumn(0);
     VerticalHost = &host;
     VerticalHeaders.Clear();
     VerticalPageStarts.assign(1, host.OwnObjectCount);
-    CurX = 0;
+    SetCurX(0);
     const int line = CurrentLine, lineThrough = CurrentLineThrough;
     WalkVerticalBands(*FPage);
-    CurX = 0;
+    SetCurX(0);
     CurrentLine = line;
     CurrentLineThrough = lineThrough;
-    FOutput.SetAppendMode(true);
+    SetAppendMode(true);
 }
 
 void TfrxEngine::WalkVerticalBands(TfrxComponent& owner)
@@ -54,12 +54,12 @@ void TfrxEngine::PlaceVerticalBand(TfrxBand& band)
         return;
     const long double width = band.Width();
     // A band wider than the page is placed at the page's left edge anyway.
-    if (CurX + width > PageWidth && CurX > 0) {
+    if (CurX() + width > PageWidth() && CurX() > 0) {
         if (FPage->EndlessWidth) {
-            PageWidth += width;
+            SetPageWidth(PageWidth() + width);
         } else {
             VerticalPageStarts.push_back(static_cast<int>(host->Objects().size()));
-            CurX = 0;
+            SetCurX(0);
             for (std::size_t i = 0; i < VerticalHeaders.Count(); ++i)
                 if (VerticalHeaders[i].Band != &band)
                     PlaceVerticalBand(*VerticalHeaders[i].Band);
@@ -76,14 +76,14 @@ void TfrxEngine::PlaceVerticalBand(TfrxBand& band)
             v->FetchData();
         auto* copy = static_cast<TfrxView*>(v->ClassInfo().Create(host));
         copy->Assign(*v);
-        copy->SetLeft(CurX + v->Left());
+        copy->SetLeft(CurX() + v->Left());
         FireAfterPrint(*v, v->OnAfterPrint);
         v->AfterOutput();
     }
-    CurX += width;
+    SetCurX(CurX() + width);
     if (IsDataBand(&band)) {
-        CurVColumn += 1;
-        FAggregates.Accumulate(*host, CurVColumn);
+        SetCurVColumn(CurVColumn() + 1);
+        FAggregates.Accumulate(*host, CurVColumn());
     }
     if (dynamic_cast<TfrxFooter*>(&band) || dynamic_cast<TfrxGroupFooter*>(&band))
         FAggregates.ResetForBand(band);
@@ -94,12 +94,12 @@ void TfrxEngine::EmitVerticalPages(TfrxBand& host)
     const std::vector<int> starts = VerticalPageStarts;
     if (starts.size() <= 1) {
         AddToOutput(host);
-        CurX = FVerticalSavedX;
+        SetCurX(FVerticalSavedX);
         return;
     }
-    const int startPage = FOutput.CurrentPageIndex();
-    const long double y = CurY;
-    const bool append = FOutput.AppendMode();
+    const int startPage = FPages.CurrentPageIndex();
+    const long double y = CurY();
+    const bool append = (FPages.PageAppendMode() == TfrxPageAppendMode::Append);
     const auto& objects = host.Objects();
     std::vector<bool> shown;
     for (std::size_t j = static_cast<std::size_t>(host.OwnObjectCount); j < objects.size(); ++j)
@@ -109,9 +109,9 @@ void TfrxEngine::EmitVerticalPages(TfrxBand& host)
         const std::size_t to = part + 1 < starts.size() ? static_cast<std::size_t>(starts[part + 1]) : objects.size();
         for (std::size_t j = static_cast<std::size_t>(host.OwnObjectCount); j < objects.size(); ++j)
             objects[j]->Visible = j >= from && j < to && shown[j - static_cast<std::size_t>(host.OwnObjectCount)];
-        host.SetTop(CurY);
+        host.SetTop(CurY());
         AddToOutput(host);
-        FOutput.SetAppendMode(false);
+        SetAppendMode(false);
         if (part + 1 < starts.size()) {
             SuppressHeaders = true;
             NewPage();
@@ -123,10 +123,10 @@ void TfrxEngine::EmitVerticalPages(TfrxBand& host)
     for (std::size_t j = static_cast<std::size_t>(host.OwnObjectCount); j < objects.size(); ++j)
         objects[j]->Visible = shown[j - static_cast<std::size_t>(host.OwnObjectCount)];
     host.SetTop(y);
-    FOutput.SetCurrentPageIndex(startPage);
-    CurX = FVerticalSavedX;
-    CurY = y;
-    FOutput.SetAppendMode(append);
+    FPages.SetCurrentPageIndex(startPage);
+    SetCurX(FVerticalSavedX);
+    SetCurY(y);
+    SetAppendMode(append);
 }
 
 } // namespace orv

@@ -1,8 +1,8 @@
 #include "engine/ReportPreparation.h"
 
-#include "engine/PreparedOutput.h"
 #include "layout/DrawText.h"
 #include "model/LoadingMessages.h"
+#include "model/PreviewPages.h"
 #include "model/Report.h"
 #include "platform/TempFile.h"
 
@@ -91,7 +91,7 @@ void Fire(const std::function<void(TfrxReport&)>& event, TfrxReport& report)
 }
 
 // The guarded part of a preparation: true when the engine ran to the end.
-bool Run(TfrxReport& report, TfrxPreparedOutput& output, const TfrxPrepareSettings& settings)
+bool Run(TfrxReport& report, const TfrxPrepareSettings& settings)
 {
     Fire(report.OnBeginDoc, report);
     if (!report.CompileReportScript(report))
@@ -99,7 +99,7 @@ bool Run(TfrxReport& report, TfrxPreparedOutput& output, const TfrxPrepareSettin
     Fire(report.OnAfterScriptCompile, report);
     if (report.Terminated)
         return false;
-    TfrxEngine engine(report, output);
+    TfrxEngine engine(report);
     if (settings.Clock)
         engine.SetClock(settings.Clock);
     engine.OnRunDialog = settings.OnRunDialog;
@@ -119,20 +119,19 @@ std::string ErrorsText(const TfrxReport& report)
 
 } // namespace
 
-bool PrepareReport(TfrxReport& report, TfrxPreparedOutput& output, bool discardPrevious,
-                   const TfrxPrepareSettings& settings)
+bool PrepareReport(TfrxReport& report, bool discardPrevious, const TfrxPrepareSettings& settings)
 {
     // Memos measure themselves through the shared text layout while the engine runs.
     TfrxDrawText::Shared();
     if (discardPrevious)
-        output.Clear();
+        report.PreviewPages().Clear();
     report.ClearErrors();
     report.Terminated = false;
     bool result = false;
     if (report.VerifyDatasetList()) {
         TemplateSnapshot snapshot(report);
         try {
-            result = Run(report, output, settings);
+            result = Run(report, settings);
         } catch (const Exception& e) {
             report.AddError(e.what());
         }
@@ -149,61 +148,9 @@ bool PrepareReport(TfrxReport& report, TfrxPreparedOutput& output, bool discardP
 
 namespace orv {
 
-namespace {
-
-// Stands in for the prepared pages store, which is not part of the library
-// yet: it counts pages and keeps nothing.
-class TfrxDiscardedOutput : public TfrxPreparedOutput {
-public:
-    void Clear() override { FCount = 0, FIndex = -1; }
-    void PrepareForRun() override {}
-    void FinishRun() override {}
-    void AddTemplatePage(TfrxReportPage&) override {}
-    void StartPass() override { FPassStart = FCount; }
-    void DiscardFirstPassOutput() override { FCount = FPassStart, FIndex = FCount - 1; }
-    int Count() const override { return FCount; }
-    int CurrentPageIndex() const override { return FIndex; }
-    void SetCurrentPageIndex(int index) override { FIndex = index; }
-    void SetReportFirstPage(int) override {}
-    bool AppendMode() const override { return FAppend; }
-    void SetAppendMode(bool append) override { FAppend = append; }
-    void AppendPage(TfrxReportPage&) override
-    {
-        ++FIndex;
-        if (FIndex >= FCount || FAppend)
-            FIndex = FCount++;
-        FAppend = false;
-    }
-    void ResizeCurrentPage(TfrxReportPage&, long double, long double) override {}
-    void SetPagePaper(int, long double, long double) override {}
-    void RestartLogicalNumbering() override {}
-    void AddBand(TfrxBand&) override {}
-    bool HasBandOnPage(const TfrxBand&) const override { return false; }
-    int CurrentPosition() const override { return 0; }
-    int CutObjectsFrom(int) override { return 0; }
-    void PasteCutObjects(long double, long double) override {}
-    long double BottomOfContent(long double) const override { return 0; }
-    int AnchorPosition() const override { return -1; }
-    void ShiftAnchors(int, long double) override {}
-    void AddOutlineItem(const std::string&, long double) override {}
-    void OutlineLevelRoot() override {}
-    void OutlineLevelUp() override {}
-    int CurrentOutlinePosition() const override { return -1; }
-    void ShiftOutline(int, long double) override {}
-
-private:
-    int FCount = 0;
-    int FIndex = -1;
-    int FPassStart = 0;
-    bool FAppend = true;
-};
-
-} // namespace
-
 bool TfrxReport::PrepareDocument(bool DiscardPrevious)
 {
-    static TfrxDiscardedOutput output;
-    return PrepareReport(*this, output, DiscardPrevious);
+    return PrepareReport(*this, DiscardPrevious);
 }
 
 } // namespace orv

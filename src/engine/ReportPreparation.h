@@ -7,7 +7,6 @@
 
 namespace orv {
 
-class TfrxPreparedOutput;
 class TfrxReport;
 
 struct TfrxPrepareSettings {
@@ -17,9 +16,8 @@ struct TfrxPrepareSettings {
     std::function<bool(TfrxPage&)> OnRunDialog;
 };
 
-// The whole preparation of `report` into `output`: true when the engine ran
-// to the end and no error was collected.
-bool PrepareReport(TfrxReport& report, TfrxPreparedOutput& output, bool discardPrevious,
-                   const TfrxPrepareSettings& settings = {});
+// The whole preparation of `report` into its prepared pages store: true when
+// the engine ran to the end and no error was collected.
+bool PrepareReport(TfrxReport& report, bool discardPrevious, const TfrxPrepareSettings& settings = {});
 
 } // namespace orv

@@ -136,9 +136,6 @@ public:
     // empty and (Always or a run is in progress): the one way the engine
     // calls the handlers that templates name.
     void FireScriptEvent(TfrxComponent* obj, const std::string& handlerName, bool always);
-    // True from the start of a run to its end; set by the engine.
-    bool EngineRunning() const { return FEngineRunning; }
-    void SetEngineRunning(bool running) { FEngineRunning = running; }
 
     // A request to stop, tested between records, pages and copies.
     bool Terminated = false;
@@ -270,7 +267,6 @@ private:
     int FCalcDepth = 0;
     int FQuietCalcs = 0;  // while above 0, failures are not added to Errors
 
-    bool FEngineRunning = false;
     std::string FVersion = "5.1.12";
     TfrxDataSetBinding FDataSet;
     TStringList FErrors;

@@ -2,6 +2,7 @@
 // compile step and the one entry through which script handlers are called.
 #include "model/Report.h"
 
+#include "model/CustomEngine.h"
 #include "model/ModelMessages.h"
 #include "model/ReportScript.h"
 #include "platform/StringFormat.h"
@@ -27,7 +28,7 @@ bool TfrxReport::CompileReportScript(TfrxReport& target)
 
 void TfrxReport::FireScriptEvent(TfrxComponent* obj, const std::string& handlerName, bool always)
 {
-    if (handlerName.empty() || !(always || EngineRunning()))
+    if (handlerName.empty() || !(always || (Engine() && Engine()->Running())))
         return;
     // The report's script procedures are not run yet: the handler is named
     // but nothing executes it.

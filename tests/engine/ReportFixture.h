@@ -1,9 +1,9 @@
 // A report built in code for the layout tests: one report page of a known
 // printable height, bands and memos added by name, datasets from JSON text,
-// and a preparation into a recorded output.
+// and its prepared pages read back.
 #pragma once
 
-#include "RecordedOutput.h"
+#include "PreparedPages.h"
 
 #include "data/JsonDataSet.h"
 #include "engine/ReportPreparation.h"
@@ -67,7 +67,10 @@ public:
     }
     TfrxDataSet* DataSet(const std::string& name) { return report.GetDataset(name); }
 
-    bool Prepare() { return PrepareReport(report, output, true); }
+    bool Prepare() { return PrepareReport(report, true); }
+
+    std::vector<RecordedPage> Pages() { return ReadPages(report.PreviewPages()); }
+    int PageCount() { return report.PreviewPages().Count(); }
 
     // Until memos expand their own text, a memo with a Description shows
     // the value of that expression.
@@ -80,10 +83,10 @@ public:
     }
 
     // Every named band placed, as "Name" or "Name:text of its first view".
-    std::vector<std::vector<std::string>> Printed() const
+    std::vector<std::vector<std::string>> Printed()
     {
         std::vector<std::vector<std::string>> pages;
-        for (const RecordedPage& p : output.pages) {
+        for (const RecordedPage& p : Pages()) {
             pages.emplace_back();
             for (const RecordedBand& b : p.bands)
                 if (!b.name.empty())
@@ -96,7 +99,6 @@ public:
     TComponent holder{nullptr};
     TfrxReport report{nullptr};
     TfrxReportPage* page = nullptr;
-    RecordedOutput output;
 };
 
 } // namespace orv::test

@@ -15,14 +15,14 @@ namespace {
 using Pages = std::vector<std::vector<std::string>>;
 
 // Every placed band but the page's own objects band, as "Name@top".
-Pages Layout(const RecordedOutput& out)
+Pages Layout(const std::vector<RecordedPage>& out)
 {
     Pages pages;
-    for (std::size_t p = 0; p < out.pages.size(); ++p) {
+    for (std::size_t p = 0; p < out.size(); ++p) {
         pages.emplace_back();
-        for (const RecordedBand& b : out.pages[p].bands)
+        for (const RecordedBand& b : out[p].bands)
             if (!b.name.empty())
-                pages.back().push_back(b.name + "@" + RecordedOutput::Number(b.top));
+                pages.back().push_back(b.name + "@" + Number(b.top));
     }
     return pages;
 }
@@ -68,7 +68,7 @@ TEST_P(BandLayoutTest, PlacesBandsOnPages)
     ReportFixture f;
     GetParam().build(f);
     EXPECT_TRUE(f.Prepare()) << testing::PrintToString(f.report.Errors().Lines());
-    EXPECT_EQ(Layout(f.output), GetParam().pages);
+    EXPECT_EQ(Layout(f.Pages()), GetParam().pages);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,11 +185,11 @@ struct Placed {
     long double top, height;
 };
 
-std::vector<Placed> Bands(const RecordedOutput& out)
+std::vector<Placed> Bands(const std::vector<RecordedPage>& out)
 {
     std::vector<Placed> placed;
-    for (std::size_t p = 0; p < out.pages.size(); ++p)
-        for (const RecordedBand& b : out.pages[p].bands)
+    for (std::size_t p = 0; p < out.size(); ++p)
+        for (const RecordedBand& b : out[p].bands)
             if (!b.name.empty())
                 placed.push_back({b.name, static_cast<int>(p), b.top, b.height});
     return placed;
@@ -206,8 +206,9 @@ TEST(BandStretchTest, AGrowingMemoPushesTheViewsBelowAndTheBandFollows)
     f.Memo(m, "Below", 20, 20, "", 0, 100);
     f.Memo(m, "Beside", 0, 20, "", 200, 100)->ShiftMode = smDontShift;
     ASSERT_TRUE(f.Prepare());
-    ASSERT_EQ(f.output.pages.size(), 1u);
-    const auto& bands = f.output.pages[0].bands;
+    const std::vector<RecordedPage> pages = f.Pages();
+    ASSERT_EQ(pages.size(), 1u);
+    const auto& bands = pages[0].bands;
     ASSERT_EQ(bands.size(), 3u);  // the page's own band, then two rows
     EXPECT_EQ(bands[1].height, 80);
     EXPECT_EQ(bands[2].top, 80);
@@ -226,7 +227,7 @@ TEST(BandStretchTest, AViewBelowTwoGrowingMemosMovesAsFarAsTheLongerPushesIt)
     b->SetBounds(100, 0, 100, 20);
     f.Memo(m, "Under", 20, 20, "", 0, 200);
     ASSERT_TRUE(f.Prepare());
-    EXPECT_EQ(f.output.pages[0].bands[1].views[2].top, 80);
+    EXPECT_EQ(f.Pages()[0].bands[1].views[2].top, 80);
 }
 
 TEST(BandStretchTest, AStretchedBandShrinksToItsLowestView)
@@ -236,7 +237,7 @@ TEST(BandStretchTest, AStretchedBandShrinksToItsLowestView)
     m->Stretched = true;
     f.Memo(m, "Low", 0, 30);
     ASSERT_TRUE(f.Prepare());
-    EXPECT_EQ(Layout(f.output), (Pages{{"M@0", "M@30"}}));
+    EXPECT_EQ(Layout(f.Pages()), (Pages{{"M@0", "M@30"}}));
 }
 
 TEST(BandSplitTest, ABandTallerThanAPageGoesOverThreePages)
@@ -247,15 +248,15 @@ TEST(BandSplitTest, ABandTallerThanAPageGoesOverThreePages)
     auto* text = new LinedMemo(m, 20, 40);  // 800 px
     text->SetBounds(0, 0, 100, 20);
     ASSERT_TRUE(f.Prepare());
-    const std::vector<Placed> placed = Bands(f.output);
+    const std::vector<Placed> placed = Bands(f.Pages());
     ASSERT_EQ(placed.size(), 3u);
     EXPECT_EQ(placed[0].page, 0);
     EXPECT_EQ(placed[1].page, 1);
     EXPECT_EQ(placed[2].page, 2);
     EXPECT_EQ(placed[2].height, 80);
-    EXPECT_EQ(f.output.pages[0].bands[1].views[0].text, "lines 1-9");
-    EXPECT_EQ(f.output.pages[1].bands[0].views[0].text, "lines 10-18");
-    EXPECT_EQ(f.output.pages[2].bands[0].views[0].text, "lines 19-20");
+    EXPECT_EQ(f.Pages()[0].bands[1].views[0].text, "lines 1-9");
+    EXPECT_EQ(f.Pages()[1].bands[0].views[0].text, "lines 10-18");
+    EXPECT_EQ(f.Pages()[2].bands[0].views[0].text, "lines 19-20");
 }
 
 TEST(BandSplitTest, AllowSplitKeepsTheFirstPartOnThePage)
@@ -269,7 +270,7 @@ TEST(BandSplitTest, AllowSplitKeepsTheFirstPartOnThePage)
         text->SetBounds(0, 0, 100, 150);
         ASSERT_TRUE(f.Prepare());
         const Pages expected = allowSplit ? Pages{{"T@0", "M@300"}, {"M@0"}} : Pages{{"T@0"}, {"M@0"}};
-        EXPECT_EQ(Layout(f.output), expected) << allowSplit;
+        EXPECT_EQ(Layout(f.Pages()), expected) << allowSplit;
     }
 }
 
@@ -284,8 +285,8 @@ TEST(BandSplitTest, ABandMovedToANewPageIsSplitWhenTheHeadersLeaveTooLittleRoom)
     auto* text = new LinedMemo(m, 5, 50);
     text->SetBounds(0, 0, 100, 250);
     ASSERT_TRUE(f.Prepare());
-    EXPECT_EQ(Layout(f.output), (Pages{{"T@0"}, {"PH@0", "M@200"}, {"PH@0", "M@200"}}));
-    EXPECT_EQ(f.output.pages[2].bands[1].views[0].text, "lines 4-5");
+    EXPECT_EQ(Layout(f.Pages()), (Pages{{"T@0"}, {"PH@0", "M@200"}, {"PH@0", "M@200"}}));
+    EXPECT_EQ(f.Pages()[2].bands[1].views[0].text, "lines 4-5");
 }
 
 // A view that never fits below the headers goes out clipped to the room
@@ -298,10 +299,10 @@ TEST(BandSplitTest, AViewTallerThanTheRoomGoesOutClipped)
     auto* shape = new TfrxShapeView(m);
     shape->SetBounds(0, 0, 100, 300);
     ASSERT_TRUE(f.Prepare());
-    const std::vector<Placed> placed = Bands(f.output);
-    ASSERT_EQ(f.output.pages.size(), 2u);
-    EXPECT_EQ(Layout(f.output), (Pages{{"PH@0", "M@100"}, {"PH@0", "M@100"}}));
-    EXPECT_EQ(RecordedOutput::Number(f.output.pages[1].bands[1].views[0].height), "277.953");
+    const std::vector<Placed> placed = Bands(f.Pages());
+    ASSERT_EQ(f.Pages().size(), 2u);
+    EXPECT_EQ(Layout(f.Pages()), (Pages{{"PH@0", "M@100"}, {"PH@0", "M@100"}}));
+    EXPECT_EQ(Number(f.Pages()[1].bands[1].views[0].height), "277.953");
 }
 
 // A page header taller than the page is not moved on (which would start
@@ -314,7 +315,7 @@ TEST(BandSplitTest, APageHeaderTallerThanThePageEndsWithNoRoomInsteadOfEndlessPa
     f.Memo(m, "Cell", 0, 50);
     EXPECT_FALSE(f.Prepare());
     EXPECT_EQ(f.report.Errors().Lines(), std::vector<std::string>{"No room for band M on an empty page"});
-    EXPECT_EQ(f.output.pages.size(), 2u);
+    EXPECT_EQ(f.Pages().size(), 2u);
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST(BandLinkingFaultTest, ALoopingChildChainEndsThePreparationWithTheError)
     EXPECT_FALSE(f.Prepare());
     EXPECT_EQ(f.report.Errors().Lines(),
               std::vector<std::string>{"The child bands of Child1 lead back to Child1; the chain is cut there"});
-    EXPECT_EQ(f.output.Count(), 0);
+    EXPECT_EQ(f.PageCount(), 0);
 }
 
 TEST(BandLinkingTest, ViewsInsideAVerticalBandMoveThere)

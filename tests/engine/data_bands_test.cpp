@@ -167,9 +167,10 @@ TEST(MultiColumnTest, ThreeColumnsOfSevenRecords)
     m->Child.Set(f.Band<TfrxChild>("C", 30, 5));
     ASSERT_TRUE(f.Prepare());
     std::vector<std::string> placed;
-    for (const RecordedBand& b : f.output.pages.at(0).bands)
+    const std::vector<RecordedPage> pages = f.Pages();
+    for (const RecordedBand& b : pages.at(0).bands)
         if (!b.name.empty())
-            placed.push_back(b.name + "@" + RecordedOutput::Number(b.left) + "," + RecordedOutput::Number(b.top));
+            placed.push_back(b.name + "@" + Number(b.left) + "," + Number(b.top));
     // Rows of three; the child follows the records of the first column only.
     EXPECT_EQ(placed, (std::vector<std::string>{"M@0,0", "C@0,20", "M@110,0", "M@220,0", "M@0,25", "C@0,45",
                                                 "M@110,25", "M@220,25", "M@0,50", "C@0,70"}));
@@ -196,11 +197,12 @@ TEST(SubreportTest, OnItsOwnTheOutputGoesOnBelowTheBandOrTheSubreportWhicheverRe
     sub->SetSubreportPage(SubreportPage(f));
     ASSERT_TRUE(f.Prepare()) << testing::PrintToString(f.report.Errors().Lines());
     std::vector<std::string> placed;
-    for (const RecordedBand& b : f.output.pages.at(0).bands)
+    const std::vector<RecordedPage> pages = f.Pages();
+    for (const RecordedBand& b : pages.at(0).bands)
         if (!b.name.empty())
-            placed.push_back(b.name + "@" + RecordedOutput::Number(b.left) + "," + RecordedOutput::Number(b.top));
+            placed.push_back(b.name + "@" + Number(b.left) + "," + Number(b.top));
     EXPECT_EQ(placed, (std::vector<std::string>{"M@0,0", "S@50,5", "S@50,15", "M@0,30", "S@50,35", "S@50,45"}));
-    EXPECT_EQ(f.output.pages.size(), 1u);
+    EXPECT_EQ(f.Pages().size(), 1u);
 }
 
 TEST(SubreportTest, PrintedOnItsParentTheRowsJoinTheHostBand)
@@ -216,7 +218,8 @@ TEST(SubreportTest, PrintedOnItsParentTheRowsJoinTheHostBand)
     sub->SetSubreportPage(SubreportPage(f));
     ASSERT_TRUE(f.Prepare()) << testing::PrintToString(f.report.Errors().Lines());
     EXPECT_EQ(f.Printed(), (Pages{{"M:own"}}));
-    const RecordedBand& host = f.output.pages[0].bands.at(1);
+    const std::vector<RecordedPage> pages = f.Pages();
+    const RecordedBand& host = pages[0].bands.at(1);
     ASSERT_EQ(host.views.size(), 3u);
     EXPECT_EQ(host.views[1].text, "cell");
     EXPECT_EQ(host.views[1].left, 50);
@@ -266,15 +269,16 @@ TEST(VerticalBandTest, RecordsGoFromLeftToRightAndOnToFurtherPages)
         f.Memo(host, "Cell", 0, 20, "c", 100, 80);
         ASSERT_TRUE(f.Prepare()) << testing::PrintToString(f.report.Errors().Lines());
         std::vector<std::string> lefts;
-        for (const RecordedPage& p : f.output.pages)
+        const std::vector<RecordedPage> pages = f.Pages();
+        for (const RecordedPage& p : pages)
             for (const RecordedBand& b : p.bands)
                 for (const RecordedView& v : b.views)
-                    lefts.push_back(RecordedOutput::Number(v.left));
+                    lefts.push_back(Number(v.left));
         if (width < 500)
             EXPECT_EQ(lefts, (std::vector<std::string>{"0", "100", "200"}));
         else
             EXPECT_EQ(lefts, (std::vector<std::string>{"0", "0", "0"}));
-        EXPECT_EQ(f.output.pages.size(), width < 500 ? 1u : 3u);
+        EXPECT_EQ(f.Pages().size(), width < 500 ? 1u : 3u);
     }
 }
 

@@ -21,7 +21,7 @@ TEST(PreparationTest, ADatasetThatIsNotThereStopsTheRunBeforeAnyPage)
     f.report.Datasets.Add().SetDataSetName("Ghost");
     EXPECT_FALSE(f.Prepare());
     EXPECT_EQ(f.report.Errors().Lines(), std::vector<std::string>{"El Dataset \"Ghost\" no existe"});
-    EXPECT_EQ(f.output.Count(), 0);
+    EXPECT_EQ(f.PageCount(), 0);
 }
 
 TEST(PreparationTest, DatasetsWalkedAtTwoLevelsAtOnceAreRefused)
@@ -132,18 +132,18 @@ TEST(PreparationTest, ATerminatedRunBeforeTheLayoutProducesNothingAndNoError)
     f.report.OnAfterScriptCompile = [](TfrxReport& r) { r.Terminated = true; };
     EXPECT_FALSE(f.Prepare());
     EXPECT_EQ(f.report.Errors().Count(), 0u);
-    EXPECT_EQ(f.output.Count(), 0);
+    EXPECT_EQ(f.PageCount(), 0);
 }
 
 TEST(PreparationTest, KeepingThePreviousPagesAppendsTheNewRun)
 {
     ReportFixture f;
     f.Band<TfrxReportTitle>("T", 0, 10);
-    ASSERT_TRUE(PrepareReport(f.report, f.output, true));
-    ASSERT_TRUE(PrepareReport(f.report, f.output, false));
-    EXPECT_EQ(f.output.Count(), 2);
-    ASSERT_TRUE(PrepareReport(f.report, f.output, true));
-    EXPECT_EQ(f.output.Count(), 1);
+    ASSERT_TRUE(PrepareReport(f.report, true));
+    ASSERT_TRUE(PrepareReport(f.report, false));
+    EXPECT_EQ(f.PageCount(), 2);
+    ASSERT_TRUE(PrepareReport(f.report, true));
+    EXPECT_EQ(f.PageCount(), 1);
 }
 
 TEST(PreparationTest, ADoublePassKeepsOnlyTheSecondPassesPages)
@@ -153,7 +153,7 @@ TEST(PreparationTest, ADoublePassKeepsOnlyTheSecondPassesPages)
     auto* m = f.Band<TfrxMasterData>("M", 0, 100);
     m->RowCount = 5;
     ASSERT_TRUE(f.Prepare());
-    EXPECT_EQ(f.output.Count(), 2);
+    EXPECT_EQ(f.PageCount(), 2);
     EXPECT_EQ(f.Printed(), (std::vector<std::vector<std::string>>{{"M", "M", "M"}, {"M", "M"}}));
 }
 

@@ -5,6 +5,8 @@
 #include "TemplateFile.h"
 
 #include "data/JsonDataSet.h"
+#include "model/PreviewPages.h"
+#include "pdf/PdfExport.h"
 #include "platform/Console.h"
 #include "platform/FileErrors.h"
 
@@ -81,6 +83,20 @@ int RunRender(const Arguments& args)
         for (const std::string& e : report.Errors().Lines())
             WriteStderr(TerminalLine(e));
         return kExitFailed;
+    }
+    TfrxPreviewPages& pages = report.PreviewPages();
+    WriteStdout(std::to_string(pages.Count()) + (pages.Count() == 1 ? " page\n" : " pages\n"));
+    if (!o.prepared.empty())
+        pages.WritePreparedFile(o.prepared);
+    if (!o.pdf.empty()) {
+        TfrxPDFExport pdf(nullptr);
+        pdf.ShowDialog = false;
+        pdf.ShowProgress = false;
+        pdf.FileName = o.pdf;
+        if (!report.ExportDocument(&pdf)) {
+            WriteStderr("report-tool render: " + o.pdf + ": no PDF was written\n");
+            return kExitFailed;
+        }
     }
     return kExitOk;
 }
