@@ -169,6 +169,42 @@ INSTANTIATE_TEST_SUITE_P(
                        Details(f, "D", 500, 15, 2);
                    },
                    {{"M@0", "D@165", "D@180", "M@195", "D@360"}, {"PH@0", "D@200"}}},
+        // An overlay goes under everything first, or with PrintOnTop over everything last.
+        LayoutCase{"overlay_under_the_page",
+                   [](ReportFixture& f) {
+                       f.Band<TfrxOverlay>("O", 0, 50);
+                       f.Band<TfrxPageHeader>("PH", 120, 30);
+                   },
+                   {{"O@0", "PH@0"}}},
+        LayoutCase{"overlay_on_top_of_the_page",
+                   [](ReportFixture& f) {
+                       f.Band<TfrxOverlay>("O", 0, 50)->PrintOnTop = true;
+                       f.Band<TfrxPageHeader>("PH", 120, 30);
+                   },
+                   {{"PH@0", "O@0"}}},
+        LayoutCase{"page_columns_with_their_header_and_footer",
+                   [](ReportFixture& f) {
+                       f.page->SetColumns(2);
+                       f.Band<TfrxPageHeader>("PH", 0, 27.953L);
+                       f.Band<TfrxColumnHeader>("CH", 40, 10);
+                       Rows(f, "M", 60, 100, 7);
+                       f.Band<TfrxColumnFooter>("CF", 200, 10);
+                   },
+                   {{"PH@0", "CH@27.953", "M@37.953", "M@137.953", "M@237.953", "CF@337.953", "CH@27.953",
+                     "M@37.953", "M@137.953", "M@237.953", "CF@337.953"},
+                    {"PH@0", "CH@27.953", "M@37.953", "CF@137.953"}}},
+        LayoutCase{"a_second_report_page_continuing_on_the_previous_one",
+                   [](ReportFixture& f) {
+                       f.Band<TfrxReportTitle>("T1", 0, 100);
+                       auto* second = new TfrxReportPage(&f.report);
+                       second->SetName("Page2");
+                       second->SetPaperWidth(200);
+                       second->SetPaperHeight(100);
+                       second->PrintOnPreviousPage = true;
+                       f.Band<TfrxReportTitle>("T2", 0, 30, second);
+                       Rows(f, "M2", 40, 100, 3)->SetParent(second);
+                   },
+                   {{"T1@0", "T2@100", "M2@130", "M2@230"}, {"M2@0"}}},
         LayoutCase{"summary_band_without_data_bands",
                    [](ReportFixture& f) {
                        f.Band<TfrxReportTitle>("T", 0, 30);
@@ -176,6 +212,39 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {{"T@0", "S@30"}}}),
     [](const testing::TestParamInfo<LayoutCase>& i) { return std::string(i.param.label); });
+
+TEST(PageLayoutTest, ViewsOnThePageItselfComeOnTheFirstPageOfEachCopy)
+{
+    ReportFixture f;
+    f.page->SetPageCount(2);
+    f.Memo(f.page, "Stamp", 300, 20, "stamp", 50);
+    Rows(f, "M", 0, 100, 4);
+    ASSERT_TRUE(f.Prepare());
+    std::vector<std::string> stamps;
+    const std::vector<RecordedPage> pages = f.Pages();
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const RecordedBand& b : pages[p].bands)
+            for (const RecordedView& v : b.views)
+                if (v.name == "Stamp")
+                    stamps.push_back(std::to_string(p) + "@" + Number(b.top + v.top) + "," + Number(v.left));
+    EXPECT_EQ(pages.size(), 4u);
+    EXPECT_EQ(stamps, (std::vector<std::string>{"0@300,50", "2@300,50"}));
+}
+
+TEST(PageLayoutTest, AnEndlessPageGrowsWithItsContent)
+{
+    ReportFixture f;
+    f.page->EndlessHeight = true;
+    f.page->TopMargin = 5;
+    Rows(f, "M", 0, 50, 20);
+    f.Band<TfrxPageFooter>("PF", 100, 40);
+    ASSERT_TRUE(f.Prepare());
+    ASSERT_EQ(f.PageCount(), 1);
+    const TfrxReportPage* page = f.report.PreviewPages().PageAt(0);
+    EXPECT_EQ(page->PaperSize(), 256);
+    EXPECT_NEAR(static_cast<double>(page->PaperHeight()), 1040 / 3.77953 + 5, 1e-6);
+    EXPECT_EQ(Layout(f.Pages()).at(0).back(), "PF@1000");
+}
 
 // --- stretching and splitting, with lined memos ---
 

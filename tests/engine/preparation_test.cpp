@@ -3,6 +3,7 @@
 // errors collected on the way are reported.
 #include "ReportFixture.h"
 
+#include "model/CustomEngine.h"
 #include "platform/Exception.h"
 #include "support/TempFolder.h"
 
@@ -155,6 +156,44 @@ TEST(PreparationTest, ADoublePassKeepsOnlyTheSecondPassesPages)
     ASSERT_TRUE(f.Prepare());
     EXPECT_EQ(f.PageCount(), 2);
     EXPECT_EQ(f.Printed(), (std::vector<std::vector<std::string>>{{"M", "M", "M"}, {"M", "M"}}));
+}
+
+TEST(PreparationTest, TheRunStartsAtTheClocksTime)
+{
+    ReportFixture f;
+    f.Band<TfrxReportTitle>("T", 0, 10);
+    TfrxPrepareSettings settings;
+    settings.Clock = [] { return 46086.75; };  // 2026-03-05 18:00
+    double date = 0, time = 0;
+    f.report.OnEndDoc = [&](TfrxReport& r) {
+        date = r.Engine()->StartDate();
+        time = r.Engine()->StartTime();
+    };
+    ASSERT_TRUE(PrepareReport(f.report, true, settings));
+    EXPECT_EQ(date, 46086);
+    EXPECT_EQ(time, 0.75);
+    EXPECT_EQ(f.report.Engine(), nullptr);
+}
+
+// The first pass only counts pages; the second knows how many there are.
+TEST(PreparationTest, TotalPagesIsKnownInTheSecondPassOnly)
+{
+    for (bool doublePass : {false, true}) {
+        ReportFixture f;
+        f.report.EngineOptions.DoublePass = doublePass;
+        f.Band<TfrxMasterData>("M", 0, 100)->RowCount = 5;
+        std::vector<std::string> seen;
+        f.report.OnBeforePrint = [&](TfrxReportComponent& c) {
+            if (c.Name() == "M")
+                seen.push_back((f.report.Engine()->FinalPass() ? "final " : "first ") +
+                               std::to_string(f.report.Engine()->TotalPages()));
+        };
+        ASSERT_TRUE(f.Prepare());
+        const std::vector<std::string> single(5, "final 0");
+        std::vector<std::string> twice(5, "first 0");
+        twice.insert(twice.end(), 5, "final 2");
+        EXPECT_EQ(seen, doublePass ? twice : single);
+    }
 }
 
 } // namespace
