@@ -102,7 +102,27 @@ public:
     // The height the content needs; the plain view keeps its own.
     virtual long double CalcHeight() { return Height(); }
 
+    // Output part by part, when a band is split over pages or columns.
+    // BeginParts starts again from the whole content; TakePart keeps what
+    // fits the current Height and gives the height left unused below it
+    // (the whole Height when nothing fits); HasMoreData says whether content
+    // is left that heights alone do not show. A plain view takes its whole
+    // height in one part and has nothing more.
+    virtual void BeginParts() {}
+    virtual long double TakePart() { return 0; }
+    virtual bool HasMoreData() const { return false; }
+
     TfrxStretchMode StretchMode = smDontStretch;
+};
+
+// The look of a memo that a highlight replaced, put back after the output.
+struct TfrxSavedAppearance {
+    bool Applied = false;
+    TfrxFillSlot Fill;
+    TFont Font;
+    bool ParentFont = true;
+    TfrxFrame Frame;
+    bool Visible = true;
 };
 
 class TfrxCustomMemoView : public TfrxStretcheable {
@@ -127,8 +147,18 @@ public:
     bool IsDataField() const { return DataSet() && !DataField.empty(); }
     // Also saves the text (not of a data-field memo) as SavedText.
     void BeforeOutput() override;
-    // Also puts SavedText back.
+    // What the memo shows for the current record: the data field, or the
+    // text with its bracketed expressions evaluated and formatted; then the
+    // highlight, the rule against repeated texts and the flow into FlowTo.
+    void FetchData() override;
+    // Also puts SavedText back, and the look a highlight replaced.
     void AfterOutput() override;
+
+    // The printed text of one expression: the inner text of a bracketed
+    // part, formatted by its inline format or else by `format`.
+    std::u16string EvaluateAndFormat(std::u16string_view inner, const TfrxFormat& format);
+    // A value as this memo prints it; no format means DisplayFormat.
+    std::u16string FormatValue(const orv::Value& value, const TfrxFormat* format = nullptr);
 
     const std::string& Style() const { return FStyle; }
     // Stores the name and, inside a report that has a style of that name,
@@ -169,8 +199,16 @@ public:
     // the previous output (SuppressRepeated).
     std::u16string SavedText;
     orv::Value PreviousText = orv::Value::Null();
+    // The look before a highlight was applied.
+    TfrxSavedAppearance SavedAppearance;
 
 private:
+    void FetchDataField();
+    void ExpandExpressions();
+    void ApplyHighlight();
+    void RestoreAppearance();
+    void SuppressRepeatedText();
+
     std::string FStyle;
 };
 
