@@ -205,6 +205,9 @@ public:
     // sets its variables Value and Self.
     TfrxReportScript& Script();
 
+protected:
+    TfrxReport* AsReport() const override { return const_cast<TfrxReport*>(this); }
+
 private:
     void ReadTemplate(std::istream& stream);
     void EnsureDataPage();
