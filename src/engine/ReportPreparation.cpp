@@ -2,10 +2,14 @@
 // is not part of the library yet: preparing runs no pages.
 #include "model/Report.h"
 
+#include "layout/DrawText.h"
+
 namespace orv {
 
 bool TfrxReport::PrepareDocument(bool DiscardPrevious) {
     (void)DiscardPrevious;
+    // Memos measure themselves through the shared text layout while the engine runs.
+    TfrxDrawText::Shared();
     return Errors().Count() == 0;
 }
 

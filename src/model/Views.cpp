@@ -3,15 +3,27 @@
 #include "data/DataSet.h"
 #include "model/ComponentProperties.h"
 #include "model/FillProperties.h"
+#include "model/ModelMessages.h"
 #include "model/Pages.h"
 #include "model/Report.h"
 #include "model/Units.h"
 #include "model/ViewProperties.h"
+#include "platform/Exception.h"
+#include "platform/StringFormat.h"
 #include "platform/Text.h"
 
 namespace orv {
 
 namespace {
+
+TfrxMemoMeasurer* InstalledMeasurer = nullptr;
+
+TfrxMemoMeasurer& Measurer(const TfrxCustomMemoView& memo)
+{
+    if (InstalledMeasurer == nullptr)
+        throw Exception(Format(msg::NoMemoMeasurer, {memo.Name()}));
+    return *InstalledMeasurer;
+}
 
 const TEnumInfo& ShiftModeEnum()
 {
@@ -140,6 +152,21 @@ const TClassInfo& TfrxSysMemoView::StaticClass()
             b.Creatable();
         });
     return *info;
+}
+
+void SetMemoMeasurer(TfrxMemoMeasurer* measurer)
+{
+    InstalledMeasurer = measurer;
+}
+
+long double TfrxCustomMemoView::CalcHeight()
+{
+    return Measurer(*this).CalcHeight(*this);
+}
+
+long double TfrxCustomMemoView::CalcWidth()
+{
+    return Measurer(*this).CalcWidth(*this);
 }
 
 std::string TfrxCustomMemoView::AnsiText() const

@@ -19,6 +19,18 @@ namespace orv {
 
 class TfrxReportPage;
 class TfrxStyleItem;
+class TfrxCustomMemoView;
+
+// Measures memo text for CalcHeight and CalcWidth. The text layout sits
+// above the model and installs itself here when it is first made.
+class TfrxMemoMeasurer {
+public:
+    virtual ~TfrxMemoMeasurer() = default;
+    virtual long double CalcHeight(const TfrxCustomMemoView& memo) = 0;
+    virtual long double CalcWidth(const TfrxCustomMemoView& memo) = 0;
+};
+
+void SetMemoMeasurer(TfrxMemoMeasurer* measurer);
 
 enum TfrxAlign { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient };
 enum TfrxShiftMode { smDontShift, smAlways, smWhenOverlapped };
@@ -131,6 +143,11 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClass(); }
     static const TClassInfo& StaticClass();
     TfrxComponentFlags ComponentFlags() const override { return {cfInOutput, cfOwnNestedElements}; }
+
+    // The height and width the text needs, in whole pixels, measured by the
+    // installed text layout; without one they fail.
+    long double CalcHeight() override;
+    long double CalcWidth();
 
     // The lines joined, each followed by CR LF.
     std::u16string Text() const { return Memo.Text(); }

@@ -3,15 +3,9 @@
 #pragma once
 
 #include "model/Views.h"
+#include "objects/Barcode.h"
 
 namespace orv {
-
-enum TfrxBarcodeType {
-    bcCode_2_5_interleaved, bcCode_2_5_industrial, bcCode_2_5_matrix, bcCode39, bcCode39Extended, bcCode128,
-    bcCode128A, bcCode128B, bcCode128C, bcCode93, bcCode93Extended, bcCodeMSI, bcCodePostNet, bcCodeCodabar,
-    bcCodeEAN8, bcCodeEAN13, bcCodeUPC_A, bcCodeUPC_E0, bcCodeUPC_E1, bcCodeUPC_Supp2, bcCodeUPC_Supp5,
-    bcCodeEAN128, bcCodeEAN128A, bcCodeEAN128B, bcCodeEAN128C
-};
 
 const TEnumInfo& BarcodeTypeEnum();
 
@@ -32,9 +26,32 @@ public:
     long double WideBarRatio = 2;
     long double Zoom = 1;
 
+    // Drawing (BarcodeViewDrawing.cpp).
+    // The value step before printing: Text from the bound field, or else from
+    // Expression when it is set.
+    void GetData();
+    // Sets the generator from the view and fits the view's length along the
+    // bars to the barcode at Zoom, keeping the side HAlign names. A text the
+    // barcode cannot carry is kept in ErrorText and added to the report's
+    // errors; the view then takes the size of the text "12345678".
+    void FitToBarcode();
+    const std::string& ErrorText() const { return FErrorText; }
+    const TfrxBarcode& Barcode() const { return FBarcode; }
+    // Fits, then gives the bars and the text in report pixels on the page,
+    // or ErrorText in the bars' place. The view's fill and frame are drawn
+    // as for any view, before and after.
+    TBarcodeDrawing Draw(const TBarcodeTextMetrics& metrics);
+    // What the drawing covers on the page: the view's rectangle, widened
+    // where text stands out of it.
+    TBarcodeBox DrawingBounds(const TBarcodeTextMetrics& metrics);
+
 protected:
     // Digits taller than size 9 would not fit under the bars.
     void FontChanged() override;
+
+private:
+    TfrxBarcode FBarcode;
+    std::string FErrorText;
 };
 
 } // namespace orv
