@@ -103,6 +103,10 @@ void TfrxCustomMemoView::FetchData()
     report->Script().ValueVariable().value = Value;
     ApplyHighlight();
     SuppressRepeatedText();
+    if (AutoWidth && !DesignMode)
+        FitWidthToText();
+    if (FlowTo.Get())
+        FlowIntoTarget();
 }
 
 void TfrxCustomMemoView::FetchDataField()
@@ -209,6 +213,30 @@ void TfrxCustomMemoView::SuppressRepeatedText()
         SetText(u"");
     else
         PreviousText = text;
+}
+
+// The right edge stays for a right-aligned memo and the centre for a
+// centred one; the band then aligns its views again.
+void TfrxCustomMemoView::FitWidthToText()
+{
+    const long double width = CalcWidth();
+    if (HAlign == haRight)
+        SetLeft(Left() + Width() - width);
+    else if (HAlign == haCenter)
+        SetLeft(Left() + (Width() - width) / 2);
+    SetWidth(width);
+    if (TfrxComponent* parent = Parent())
+        parent->AlignChildren();
+}
+
+// This memo keeps what fits its size; the target prints the rest as it is.
+void TfrxCustomMemoView::FlowIntoTarget()
+{
+    TfrxCustomMemoView& target = *FlowTo.Get();
+    BeginParts();
+    TakePart();
+    target.SetText(RemainingText);
+    target.AllowExpressions = false;
 }
 
 } // namespace orv

@@ -21,13 +21,25 @@ class TfrxReportPage;
 class TfrxStyleItem;
 class TfrxCustomMemoView;
 
-// Measures memo text for CalcHeight and CalcWidth. The text layout sits
-// above the model and installs itself here when it is first made.
+// What a memo's current rectangle holds of its text: the part that fits,
+// the part left over, whether the cut fell inside a paragraph, and the
+// height left unused below the last line that fits (0 when not one fits).
+struct TfrxMemoSplit {
+    std::u16string Kept;
+    std::u16string Overflow;
+    bool ParagraphContinues = false;
+    long double LeftoverHeight = 0;
+};
+
+// Measures and splits memo text for CalcHeight, CalcWidth and part-by-part
+// output. The text layout sits above the model and installs itself here
+// when it is first made.
 class TfrxMemoMeasurer {
 public:
     virtual ~TfrxMemoMeasurer() = default;
     virtual long double CalcHeight(const TfrxCustomMemoView& memo) = 0;
     virtual long double CalcWidth(const TfrxCustomMemoView& memo) = 0;
+    virtual TfrxMemoSplit Split(const TfrxCustomMemoView& memo) = 0;
 };
 
 void SetMemoMeasurer(TfrxMemoMeasurer* measurer);
@@ -171,6 +183,14 @@ public:
     // Also puts SavedText back, and the look a highlight replaced.
     void AfterOutput() override;
 
+    // Part-by-part output, for a band split over pages or columns and for
+    // FlowTo: BeginParts starts from the whole text; TakePart keeps the lines
+    // that fit the memo's current size as its text, leaves the rest in
+    // RemainingText, and gives the height left below the last line that fits
+    // (the whole Height when not one line fits).
+    void BeginParts() override;
+    long double TakePart() override;
+
     // The printed text of one expression: the inner text of a bracketed
     // part, formatted by its inline format or else by `format`.
     std::u16string EvaluateAndFormat(std::u16string_view inner, const TfrxFormat& format);
@@ -218,6 +238,8 @@ public:
     orv::Value PreviousText = orv::Value::Null();
     // The look before a highlight was applied.
     TfrxSavedAppearance SavedAppearance;
+    // The text not yet output of a split or flowing memo.
+    std::u16string RemainingText;
 
 private:
     void FetchDataField();
@@ -225,6 +247,8 @@ private:
     void ApplyHighlight();
     void RestoreAppearance();
     void SuppressRepeatedText();
+    void FitWidthToText();
+    void FlowIntoTarget();
 
     std::string FStyle;
 };
