@@ -101,6 +101,20 @@ TEST_F(MemoPartsTest, TheTextThatDoesNotFitFlowsIntoTheTargetUnexpanded)
     EXPECT_EQ(memo->Text(), u"[1 + 1]\r\nb\r\n[2 + 2]\r\n[3 + 3]\r\n");
 }
 
+// The engine stretches a memo to what CalcHeight says after FetchData: the
+// expanded text, not the template's one line.
+TEST_F(MemoPartsTest, AMemoMeasuresItsExpandedText)
+{
+    report.Variables.Set("Lines", Value("uno\r\ndos\r\ntres"));
+    memo->SetBounds(0, 0, 100, 20);
+    memo->SetText(u"[Lines]");
+    EXPECT_EQ(memo->CalcHeight(), 19);
+    memo->BeforeOutput();
+    memo->FetchData();
+    EXPECT_EQ(memo->CalcHeight(), 53);
+    memo->AfterOutput();
+}
+
 struct WidthCase {
     TfrxHAlign align;
     long double left;

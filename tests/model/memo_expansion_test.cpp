@@ -159,6 +159,26 @@ TEST_F(MemoExpansionTest, PrintsEachValueByItsFormat)
     }
 }
 
+// A dataset whose field N is a blob of two lines.
+class BlobDataSet : public TfrxUserDataSet {
+public:
+    using TfrxUserDataSet::TfrxUserDataSet;
+    using TfrxUserDataSet::CopyBlobTo;
+    bool IsBlobField(std::string_view field) override { return field == "N"; }
+    void CopyBlobTo(std::string_view, TWideStrings& target) override { target.SetText(u"primera\r\nsegunda"); }
+};
+
+TEST_F(MemoExpansionTest, ADataFieldMemoOverABlobTakesItsLines)
+{
+    BlobDataSet notes(nullptr);
+    notes.SetUserName("Notas");
+    report.Datasets.AppendDataset(&notes);
+    memo->SetDataSet(&notes);
+    memo->DataField = "N";
+    memo->SetAnsiText("[no se expande]");
+    EXPECT_EQ(Print(Value::Null()), "primera\r\nsegunda");
+}
+
 TEST_F(MemoExpansionTest, ExpressionsTakeTheFormatsInOrderAndTheLastOneAfterwards)
 {
     AddFormat(fkNumeric, "%2.2f");
