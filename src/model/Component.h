@@ -163,6 +163,12 @@ public:
     std::string Description;
     // The rectangle saved by BeforeOutput.
     TfrxRect DesignRect;
+
+    // Run-time links of prepared pages, never stored: a template object's
+    // copy in the prepared pages store (for the copy, the template object),
+    // and the alias the pair goes by there.
+    TComponentLink<TfrxReportComponent> OutputTwin;
+    std::string OutputAlias;
 };
 
 // Non-visual components of dialogs (datasets among them); never output.

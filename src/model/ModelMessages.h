@@ -30,6 +30,9 @@ inline constexpr const char* ClassNotFound = "Class %s not found";
 inline constexpr const char* NotAComponentClass = "Class %s cannot be created as a report component";
 inline constexpr const char* CircularParent = "%s cannot be placed inside itself";
 
+// Pages
+inline constexpr const char* TooManyPageColumns = "%s page columns are more than the limit of %s";
+
 // Properties
 inline constexpr const char* InvalidInteger = "'%s' is not a valid integer value";
 inline constexpr const char* InvalidFloat = "'%s' is not a valid floating point value";
