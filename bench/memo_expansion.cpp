@@ -24,13 +24,13 @@ using namespace orv;
 constexpr int kRecords = 100000;
 constexpr int kOtherViews = 40;
 
-struct MemoSpec {
+struct BenchMemo {
     const char16_t* text;
     TfrxFormatKind kind;
     const char* formatStr;
 };
 
-const MemoSpec kMemos[] = {
+const BenchMemo kMemos[] = {
     {u"[Detalle.\"ARTICULO\"]", fkText, ""},
     {u"[Detalle.\"DESCRIPCION\"]", fkText, ""},
     {u"[Detalle.\"CANTIDAD\"]", fkNumeric, "%2.2f"},
@@ -73,12 +73,12 @@ struct Fixture {
         for (int i = 0; i < kOtherViews; ++i)
             (new TfrxMemoView(header))->MakeUniqueName();
         auto* band = new TfrxMasterData(page);
-        for (const MemoSpec& spec : kMemos) {
+        for (const BenchMemo& m : kMemos) {
             auto* memo = new TfrxMemoView(band);
             memo->MakeUniqueName();
-            memo->SetText(spec.text);
-            memo->DisplayFormat().Kind = spec.kind;
-            memo->DisplayFormat().FormatStr = spec.formatStr;
+            memo->SetText(m.text);
+            memo->DisplayFormat().Kind = m.kind;
+            memo->DisplayFormat().FormatStr = m.formatStr;
             memos.push_back(memo);
         }
     }
