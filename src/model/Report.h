@@ -252,6 +252,9 @@ public:
     TfrxCustomEngine* Engine() const { return FEngine; }
     void SetEngine(TfrxCustomEngine* engine) { FEngine = engine; }
 
+protected:
+    TfrxReport* AsReport() const override { return const_cast<TfrxReport*>(this); }
+
 private:
     void ReadTemplate(std::istream& stream);
     void EnsureDataPage();
