@@ -170,6 +170,7 @@ private:
     void ApplyDrillDown(TfrxDataBand& band);
     Value GroupCondition(TfrxGroupHeader& group);
     void StepBandColumn(TfrxDataBand& band, int rowPosition, long double rowStart);
+    void FinishRow(TfrxDataBand& band, int rowPosition, long double rowStart);
     void NotifyListeners(TfrxBand& band);
     void AddOutlineEntry(TfrxBand& band);
     void AddPageOutlineEntry();

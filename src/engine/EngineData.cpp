@@ -135,8 +135,7 @@ void TfrxEngine::WalkDataBand(TfrxDataBand& r)
         if ((r.RowCount != 0 && r.LineCounter > r.RowCount) || FReport.Terminated)
             break;
     }
-    r.BandColumn = r.Columns;
-    StepBandColumn(r, rowPosition, rowStart);
+    FinishRow(r, rowPosition, rowStart);
     if (first)
         return;
     if (r.FirstGroup)
@@ -207,6 +206,16 @@ void TfrxEngine::StepBandColumn(TfrxDataBand& r, int rowPosition, long double ro
         r.ColumnBottom = 0;
     }
     r.SetLeft((r.BandColumn - 1) * (r.ColumnWidth + r.ColumnGap));
+}
+
+// The row of a multi-column band ends early (last record, group change);
+// a row that holds no record yet has nothing to finish.
+void TfrxEngine::FinishRow(TfrxDataBand& r, int rowPosition, long double rowStart)
+{
+    if (r.BandColumn == 1)
+        return;
+    r.BandColumn = r.Columns;
+    StepBandColumn(r, rowPosition, rowStart);
 }
 
 void TfrxEngine::NotifyListeners(TfrxBand& band)

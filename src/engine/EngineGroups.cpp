@@ -89,8 +89,7 @@ void TfrxEngine::TestGroupConditions(TfrxDataBand& band, long double rowStart, i
     for (std::size_t k = 0; k < chain.size(); ++k) {
         if (SameGroupValue(GroupCondition(*chain[k]), chain[k]->LastConditionValue))
             continue;
-        band.BandColumn = band.Columns;
-        StepBandColumn(band, rowPosition, rowStart);
+        FinishRow(band, rowPosition, rowStart);
         // The footers see the last record of the finished group.
         TfrxDataSet& ds = *BandDataSet(band);
         bool steppedBack = true;
