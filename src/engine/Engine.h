@@ -2,7 +2,7 @@
 // It links bands, walks the data bands over their datasets, fills and
 // stretches each band, tests whether it fits, breaks pages and columns,
 // splits tall bands, keeps blocks together and repeats headers, and hands
-// every placed band to the prepared output.
+// every placed band to the report's prepared pages store.
 #pragma once
 
 #include "engine/Aggregates.h"

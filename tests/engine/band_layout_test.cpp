@@ -246,6 +246,25 @@ TEST(PageLayoutTest, AnEndlessPageGrowsWithItsContent)
     EXPECT_EQ(Layout(f.Pages()).at(0).back(), "PF@1000");
 }
 
+// A band's fill goes out as a memo behind its views, inside the fill gaps.
+TEST(PageLayoutTest, ABandsFillGoesBehindItsViews)
+{
+    ReportFixture f;
+    auto* m = Rows(f, "M", 0, 40, 1);
+    static_cast<TfrxBrushFill&>(m->FillSlot.Fill()).BackColor = 255;
+    m->FillGap.Left = 2;
+    m->FillGap.Top = 3;
+    f.Memo(m, "Cell", 0, 40, "cell");
+    ASSERT_TRUE(f.Prepare());
+    const std::vector<RecordedPage> pages = f.Pages();
+    const RecordedBand& band = pages.at(0).bands.at(1);
+    ASSERT_EQ(band.views.size(), 2u);
+    EXPECT_EQ(Number(band.views[0].left) + "," + Number(band.views[0].top) + " " + Number(band.views[0].width) +
+                  "x" + Number(band.views[0].height),
+              "2,3 " + Number(f.page->PaperWidth() * fr01cm - 2) + "x37");
+    EXPECT_EQ(band.views[1].text, "cell");
+}
+
 // --- stretching and splitting, with lined memos ---
 
 struct Placed {
