@@ -127,6 +127,26 @@ TEST(GroupTest, HideIfSingleDataRecordDropsTheFooterOfAOneRecordGroup)
     EXPECT_EQ(f.Printed(), (Pages{{"GH:1", "L:x", "L:y", "GF:last y", "GH:3", "L:z"}}));
 }
 
+TEST(GroupTest, AGroupStartingANewPageLeavesTheFirstGroupWhereItIs)
+{
+    ReportFixture f;
+    Groups(f, false);
+    static_cast<TfrxGroupHeader*>(f.report.FindObject("GH"))->StartNewPage = true;
+    ASSERT_TRUE(f.Prepare());
+    EXPECT_EQ(f.Printed(), (Pages{{"GH:1", "L:x", "L:y", "GF:last y"}, {"GH:3", "L:z", "GF:last z"}}));
+}
+
+TEST(GroupTest, AGroupHeaderRepeatsOnTheNextPageWhileItsGroupRuns)
+{
+    ReportFixture f;
+    Groups(f, false);
+    static_cast<TfrxGroupHeader*>(f.report.FindObject("GH"))->ReprintOnNewPage = true;
+    f.report.FindObject("L")->SetHeight(185);
+    ASSERT_TRUE(f.Prepare());
+    EXPECT_EQ(f.Printed(),
+              (Pages{{"GH:1", "L:x"}, {"GH:1", "L:y", "GF:last y", "GH:3"}, {"GH:3", "L:z", "GF:last z"}}));
+}
+
 TEST(GroupTest, NestedGroupsCloseInnermostFirstAndOpenOutermostFirst)
 {
     ReportFixture f;
