@@ -1,8 +1,7 @@
 // Speed of the band engine over many records: 100 000 records of a JSON
 // dataset through one data band with three memos, under a page header and
-// footer, into the prepared pages store (about 2 000 output pages). Memos
-// keep their template text, so the figure is the walk's, the layout's and
-// the store's, not the expression evaluator's.
+// footer, into the prepared pages store (about 2 000 output pages): the
+// walk, the memos' expansion of one field each, the layout and the store.
 #include "data/JsonDataSet.h"
 #include "engine/ReportPreparation.h"
 #include "model/Bands.h"
@@ -31,7 +30,8 @@ std::string Rows(int count)
 struct Fixture {
     explicit Fixture(int records)
     {
-        ReadJsonDataSets(Rows(records), &data);
+        for (TfrxJsonDataSet* ds : ReadJsonDataSets(Rows(records), &data))
+            report.Datasets.AppendDataset(ds);
         report.EngineOptions.NewSilentMode = simSilent;
         auto* page = new TfrxReportPage(&report);
         page->SetName("Page1");

@@ -24,7 +24,8 @@ constexpr const char* kRenderHelp =
     "Prepares the report template in TEMPLATE over the rows in FILE.json, an\n"
     "object with one array of row objects per dataset name:\n"
     "  {\"Cabecera\": [{...}], \"Detalle\": [{...}, {...}], \"Empresa\": [{...}]}\n"
-    "Each array becomes a report dataset with the fields of its first row;\n"
+    "Each array becomes a report dataset with the fields of its first row,\n"
+    "listed in the report after the datasets the template lists;\n"
     "ISO dates (2026-03-05, 2026-03-05T10:00:00) become date-times. Numbers\n"
     "and dates are formatted by the process locale (LC_ALL, LANG).\n"
     "\n"
@@ -66,8 +67,9 @@ int RunRender(const Arguments& args)
 
     // The datasets exist before the template loads, so that its references resolve.
     TComponent data(nullptr);
+    std::vector<TfrxJsonDataSet*> sets;
     try {
-        ReadJsonDataSets(ReadDataFile(o.dataFile), &data);
+        sets = ReadJsonDataSets(ReadDataFile(o.dataFile), &data);
     } catch (const Exception& e) {
         return UsageError("render: " + o.dataFile + ": " + e.what());
     }
@@ -79,6 +81,9 @@ int RunRender(const Arguments& args)
         return kExitFailed;
     }
     TfrxReport& report = file.Report();
+    // As the job does with its datasets: after those the template lists.
+    for (TfrxJsonDataSet* ds : sets)
+        report.Datasets.AppendDataset(ds);
     if (!report.PrepareDocument(true)) {
         for (const std::string& e : report.Errors().Lines())
             WriteStderr(TerminalLine(e));
