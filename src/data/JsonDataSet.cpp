@@ -2,6 +2,7 @@
 
 #include "data/DataMessages.h"
 #include "platform/DateTimeFormat.h"
+#include "platform/StringFormat.h"
 #include "platform/Text.h"
 
 #include <nlohmann/json.hpp>
@@ -14,17 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kNotAnObject = "the document is not an object of datasets";
-constexpr const char* kNotAnArray = "%s is not an array of rows";
-constexpr const char* kRowNotAnObject = "%s[%d] is not an object";
-
-std::string Replace(std::string text, std::string_view name, long index = -1)
-{
-    text.replace(text.find("%s"), 2, name);
-    if (const auto at = text.find("%d"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(index));
-    return text;
-}
 
 bool Digits(std::string_view s, std::size_t from, std::size_t count)
 {
@@ -119,7 +109,7 @@ TfrxFieldType TypeOf(const Value& v)
 TfrxJsonDataSet* MakeDataSet(const std::string& name, const Json& rows, TComponent* owner)
 {
     if (!rows.is_array())
-        throw EJsonDataError(Replace(kNotAnArray, name));
+        throw EJsonDataError(Format(datamsg::JsonNotAnArray, {name}));
     std::vector<std::string> fields;
     if (!rows.empty() && rows[0].is_object())
         for (const auto& [key, value] : rows[0].items())
@@ -128,7 +118,7 @@ TfrxJsonDataSet* MakeDataSet(const std::string& name, const Json& rows, TCompone
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Json& row = rows[i];
         if (!row.is_object())
-            throw EJsonDataError(Replace(kRowNotAnObject, name, static_cast<long>(i)));
+            throw EJsonDataError(Format(datamsg::JsonRowNotAnObject, {name, static_cast<std::int64_t>(i)}));
         std::vector<Value> values;
         for (const auto& [key, value] : rows[0].items()) {
             const auto it = row.find(key);
@@ -209,7 +199,7 @@ std::vector<TfrxJsonDataSet*> ReadJsonDataSets(std::string_view json, TComponent
         throw EJsonDataError(what);
     }
     if (!document.is_object())
-        throw EJsonDataError(kNotAnObject);
+        throw EJsonDataError(datamsg::JsonNotAnObject);
     std::vector<TfrxJsonDataSet*> sets;
     try {
         for (const auto& [name, rows] : document.items())
