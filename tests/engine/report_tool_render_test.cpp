@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -63,6 +64,34 @@ TEST_F(RenderTest, WritesThePreparedDocument)
     // Three rows of 100 fit the 377.953 px; the header comes again over the fourth.
     EXPECT_EQ(placed, (std::vector<std::string>{"|", "Head@0", "Row@20", "Row@120", "Row@220", "|", "Head@0",
                                                 "Row@20", "Foot@120"}));
+}
+
+// Numbers and dates follow the process locale, with our own record of it.
+TEST_F(RenderTest, TheProcessLocalePicksTheFormats)
+{
+    Write("amount.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<TfrxReport Version="5.1.12">
+  <TfrxReportPage Name="Page1">
+    <TfrxReportTitle Name="Title" Height="20" Left="0" Top="0" Width="755">
+      <TfrxMemoView Name="Amount" Left="0" Top="0" Width="200" Height="20" Text="[&#60;Lines.&#34;N&#34;&#62; / 4]"/>
+    </TfrxReportTitle>
+  </TfrxReportPage>
+</TfrxReport>)");
+    const char* saved = std::getenv("LC_ALL");
+    const std::string previous = saved ? saved : "";
+    for (const auto& [locale, text] : {std::pair{"es_ES.UTF-8", "0,25"}, std::pair{"C", "0.25"}}) {
+        setenv("LC_ALL", locale, 1);
+        const ProcessResult r =
+            RunReportTool({"render", Path("amount.xml"), "--data", Path("rows.json"), "--prepared", Path("a.xml")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        TfrxReport report(nullptr);
+        ASSERT_TRUE(report.PreviewPages().ReadPreparedFile(Path("a.xml")));
+        EXPECT_EQ(ReadPages(report.PreviewPages()).at(0).bands.at(0).views.at(0).text, text) << locale;
+    }
+    if (saved)
+        setenv("LC_ALL", previous.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST_F(RenderTest, RefusesBadInputAndWritesNothing)
