@@ -67,7 +67,14 @@ public:
     }
     TfrxDataSet* DataSet(const std::string& name) { return report.GetDataset(name); }
 
-    bool Prepare() { return PrepareReport(report, true); }
+    // The preparation puts the template back as new objects: the page is
+    // looked up again.
+    bool Prepare()
+    {
+        const bool done = PrepareReport(report, true);
+        page = static_cast<TfrxReportPage*>(report.FindObject("Page1"));
+        return done;
+    }
 
     std::vector<RecordedPage> Pages() { return ReadPages(report.PreviewPages()); }
     int PageCount() { return report.PreviewPages().Count(); }
