@@ -159,6 +159,32 @@ INSTANTIATE_TEST_SUITE_P(
                        Details(f, "D", 200, 50, 3);
                    },
                    {{"T@0", "M@100", "D@150", "D@200", "D@250", "M@300"}, {"D@0", "D@50", "D@100"}}},
+        LayoutCase{"keep_footer_takes_the_last_record_along",
+                   [](ReportFixture& f) {
+                       Rows(f, "M", 0, 70, 5)->KeepFooter = true;
+                       f.Band<TfrxFooter>("F", 80, 40);
+                   },
+                   {{"M@0", "M@70", "M@140", "M@210"}, {"M@0", "F@70"}}},
+        LayoutCase{"without_keep_footer_the_footer_goes_alone",
+                   [](ReportFixture& f) {
+                       Rows(f, "M", 0, 70, 5);
+                       f.Band<TfrxFooter>("F", 80, 40);
+                   },
+                   {{"M@0", "M@70", "M@140", "M@210", "M@280"}, {"F@0"}}},
+        LayoutCase{"keep_header_takes_the_header_to_the_first_record",
+                   [](ReportFixture& f) {
+                       f.Band<TfrxReportTitle>("T", 0, f.PageHeight() - 50);
+                       f.Band<TfrxHeader>("H", 10, 30);
+                       Rows(f, "M", 50, 40, 2)->KeepHeader = true;
+                   },
+                   {{"T@0"}, {"H@0", "M@30", "M@70"}}},
+        LayoutCase{"without_keep_header_the_header_stays_behind",
+                   [](ReportFixture& f) {
+                       f.Band<TfrxReportTitle>("T", 0, f.PageHeight() - 50);
+                       f.Band<TfrxHeader>("H", 10, 30);
+                       Rows(f, "M", 50, 40, 2);
+                   },
+                   {{"T@0", "H@327.953"}, {"M@0", "M@40"}}},
         // Too tall for the room below the next page's header: the block stays
         // and breaks like any other.
         LayoutCase{"keep_block_given_up_when_the_next_page_has_no_room_for_it",
