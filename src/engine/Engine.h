@@ -26,6 +26,7 @@ class TfrxPage;
 class TfrxPreviewPages;
 class TfrxXMLItem;
 class TfrxReport;
+class TfrxReportComponent;
 class TfrxReportPage;
 class TfrxSubreport;
 
@@ -45,6 +46,7 @@ public:
     void Clear() { FItems.clear(); }
     std::size_t Count() const { return FItems.size(); }
     TfrxHeaderListItem& operator[](std::size_t i) { return FItems[i]; }
+    const TfrxHeaderListItem& operator[](std::size_t i) const { return FItems[i]; }
 
 private:
     std::vector<TfrxHeaderListItem> FItems;
@@ -144,8 +146,8 @@ private:
     void AddToOutput(TfrxBand& band);
     void PrepareFill(TfrxBand& band);
     void RecalcSuppressed(TfrxBand& band);
-    void FireBeforePrint(TfrxComponent& c, const std::string& handler);
-    void FireAfterPrint(TfrxComponent& c, const std::string& handler);
+    void FireBeforePrint(TfrxReportComponent& c, const std::string& handler);
+    void FireAfterPrint(TfrxReportComponent& c, const std::string& handler);
 
     // --- splitting (EngineSplit.cpp) ---
     // Fresh: the band starts at the top of a column or page it was moved to.

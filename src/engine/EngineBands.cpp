@@ -168,17 +168,17 @@ void TfrxEngine::AddToOutput(TfrxBand& band)
     FPages.AddBand(band);
 }
 
-void TfrxEngine::FireBeforePrint(TfrxComponent& c, const std::string& handler)
+void TfrxEngine::FireBeforePrint(TfrxReportComponent& c, const std::string& handler)
 {
     if (FReport.OnBeforePrint)
-        FReport.OnBeforePrint(static_cast<TfrxReportComponent&>(c));
+        FReport.OnBeforePrint(c);
     FReport.FireScriptEvent(&c, handler, false);
 }
 
-void TfrxEngine::FireAfterPrint(TfrxComponent& c, const std::string& handler)
+void TfrxEngine::FireAfterPrint(TfrxReportComponent& c, const std::string& handler)
 {
     if (FReport.OnAfterPrint)
-        FReport.OnAfterPrint(static_cast<TfrxReportComponent&>(c));
+        FReport.OnAfterPrint(c);
     FReport.FireScriptEvent(&c, handler, false);
 }
 

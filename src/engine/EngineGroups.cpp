@@ -31,8 +31,6 @@ bool IsText(const Value& v)
 
 } // namespace
 
-// Condition values compare exactly: Null only equals Null, texts by their
-// characters, numbers by value.
 bool SameGroupValue(const Value& a, const Value& b)
 {
     if (a.IsNull() || b.IsNull())

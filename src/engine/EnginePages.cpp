@@ -113,9 +113,8 @@ TfrxBand* TfrxEngine::FindBandOfKind(const TClassInfo& bandClass) const
 long double TfrxEngine::HeaderListRoom() const
 {
     long double h = 0;
-    auto& list = const_cast<TfrxHeaderList&>(HeaderList);
-    for (std::size_t i = 0; i < list.Count(); ++i) {
-        const TfrxHeaderListItem& e = list[i];
+    for (std::size_t i = 0; i < HeaderList.Count(); ++i) {
+        const TfrxHeaderListItem& e = HeaderList[i];
         if (!e.Band || e.IsInKeepList || IsReportTitle(e.Band) || (IsHeader(e.Band) && HeaderKeep))
             continue;
         h += ChainHeight(e.Band);
