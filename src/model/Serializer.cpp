@@ -13,8 +13,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/StringsText.h"
 #include "platform/Text.h"
-
-#include <zlib.h>
+#include "platform/Zlib.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,18 +85,6 @@ long double ReadFloat(std::string_view value)
     if (!TextToFloat(value, v))
         throw Exception(FormatMessage(msg::InvalidFloat, {value}));
     return v;
-}
-
-std::uint32_t Crc32(std::string_view data)
-{
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // zlib takes at most a uInt at a time.
-    constexpr std::size_t Chunk = 1u << 30;
-    for (std::size_t at = 0; at < data.size(); at += Chunk) {
-        const std::size_t n = std::min(Chunk, data.size() - at);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + at), static_cast<uInt>(n));
-    }
-    return static_cast<std::uint32_t>(crc);
 }
 
 // The binary properties of an object as one property stream.
