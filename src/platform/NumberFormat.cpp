@@ -56,9 +56,12 @@ std::string Grouped(const std::string& integerDigits, char separator) {
 // The unsigned digits of an already rounded number with `decimals` decimals.
 std::string FixedBody(const TDecimal& number, int decimals, const TFormatSettings& fs, char thousandSeparator) {
     std::string integer = number.IntegerDigits();
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.push_back('0');
     std::string out = Grouped(integer, thousandSeparator);
-    if (decimals > 0) out += fs.DecimalSeparator + number.FractionDigits(decimals);
+    if (decimals > 0) {
+        out += fs.DecimalSeparator;
+        out += number.FractionDigits(decimals);
+    }
     return out;
 }
 

@@ -126,7 +126,9 @@ private:
         case 'd': {
             const std::int64_t value = RequireInteger(arg);
             const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
-            return (value < 0 ? "-" : "") + WithLeadingZeros(UnsignedText(magnitude, 10), precision);
+            std::string out = value < 0 ? "-" : "";
+            out += WithLeadingZeros(UnsignedText(magnitude, 10), precision);
+            return out;
         }
         case 'u':
         case 'x': return WithLeadingZeros(UnsignedText(UnsignedBits(arg), type == 'u' ? 10 : 16), precision);

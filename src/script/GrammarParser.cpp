@@ -270,7 +270,11 @@ std::string Matcher::TokenText(const TokenRef& token) const {
     switch (token.kind) {
     case ItemKind::Number: R.ReadNumber(token.start, &text); return text;
     case ItemKind::String: R.ReadString(token.start, &text); return text;
-    case ItemKind::FrString: return "'" + std::string(R.Text().substr(token.start, token.end - token.start)) + "'";
+    case ItemKind::FrString:
+        text = "'";
+        text += R.Text().substr(token.start, token.end - token.start);
+        text += '\'';
+        return text;
     default: return std::string(R.Text().substr(token.start, token.end - token.start));
     }
 }
