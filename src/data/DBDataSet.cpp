@@ -2,9 +2,9 @@
 
 #include "data/DataMessages.h"
 #include "data/DataSetProperties.h"
-#include "model/ModelText.h"
 #include "model/WideStrings.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/StringsText.h"
 #include "platform/Text.h"
 

@@ -2,11 +2,11 @@
 
 #include "model/ComponentProperties.h"
 #include "model/ModelMessages.h"
-#include "model/ModelText.h"
 #include "model/Pages.h"
 #include "model/Report.h"
 #include "model/Views.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "model/LoadingMessages.h"
 #include "model/PropertyRegistry.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
 #include "platform/Zlib.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ std::string ReadContainer(std::istream& source, const TfrxUnpackLimits& limits)
     while (source.read(chunk, sizeof chunk) || source.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(source.gcount()));
         if (bytes.size() > cap)
-            Fail(Format(msg::ContainerTooLarge, {limits.MaxSize / kMiB}));
+            Fail(FormatMessage(msg::ContainerTooLarge, {limits.MaxSize / kMiB}));
     }
     if (source.bad())
         Fail(msg::ContainerReadError);
@@ -95,9 +95,9 @@ std::size_t DeflateDataStart(const std::string& bytes)
     const auto method = static_cast<unsigned char>(bytes[kMethodOffset]);
     const auto flags = static_cast<unsigned char>(bytes[kFlagsOffset]);
     if (method != kMethodDeflate)
-        Fail(Format(msg::ContainerMethod, {static_cast<int>(method)}));
+        Fail(FormatMessage(msg::ContainerMethod, {static_cast<int>(method)}));
     if ((flags & ~(kFlagText | kFlagName)) != 0)
-        Fail(Format(msg::ContainerFlags, {static_cast<int>(flags)}));
+        Fail(FormatMessage(msg::ContainerFlags, {static_cast<int>(flags)}));
     std::size_t start = kFixedHeaderSize;
     if (flags & kFlagName) {
         const std::size_t end = bytes.find('\0', start);
@@ -121,9 +121,9 @@ public:
     {
         FOut.append(bytes);
         if (FOut.size() > FLimits.MaxSize)
-            Fail(Format(msg::ContainerTooLarge, {FLimits.MaxSize / kMiB}));
+            Fail(FormatMessage(msg::ContainerTooLarge, {FLimits.MaxSize / kMiB}));
         if (FOut.size() > FLimits.RatioFloor && FOut.size() / FCompressed > FLimits.MaxRatio)
-            Fail(Format(msg::ContainerRatio, {FLimits.MaxRatio}));
+            Fail(FormatMessage(msg::ContainerRatio, {FLimits.MaxRatio}));
     }
 
 private:
@@ -145,14 +145,14 @@ std::string Unpack(std::string_view input, const TfrxUnpackLimits& limits)
     } catch (const EInflateError& e) {
         switch (e.Fault()) {
         case TZFault::Corrupt:
-            Fail(Format(msg::ContainerCorrupt, {e.Detail()}));
+            Fail(FormatMessage(msg::ContainerCorrupt, {e.Detail()}));
         case TZFault::Checksum:
             Fail(msg::ContainerChecksum);
         case TZFault::Truncated:
             Fail(msg::ContainerTruncated);
         case TZFault::Trailing:
             // The stream ended early: what follows it is not the checksum at all.
-            Fail(Format(msg::ContainerTrailing, {e.TrailingBytes()}));
+            Fail(FormatMessage(msg::ContainerTrailing, {e.TrailingBytes()}));
         }
         throw;
     }

@@ -1,6 +1,6 @@
 // The fixed texts of loading and saving reports: the report resources that
 // a load reports through, and what exactly is wrong with a compressed
-// container that cannot be unpacked (formats for Format).
+// container that cannot be unpacked (templates for FormatMessage).
 #pragma once
 
 namespace orv::msg {

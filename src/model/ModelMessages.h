@@ -14,6 +14,7 @@ inline constexpr const char* InvalidUserName = "Valor no v\xE1lido";
 inline constexpr const char* xrCantFindClass = "Clase no encontrada";
 inline constexpr const char* MissingReference = "Missing %s";
 inline constexpr const char* InvalidBinaryData = "Invalid binary data in %s";
+inline constexpr const char* UnknownPictureFormat = "Unknown picture format %s";
 inline constexpr const char* NoStreamToRead = "The serializer has no stream to read from";
 inline constexpr const char* NoStreamToWrite = "The serializer has no stream to write to";
 
@@ -34,5 +35,6 @@ inline constexpr const char* InvalidPropertyValue = "Invalid value '%s' for prop
 inline constexpr const char* PropertyKindMismatch = "Property %s is not of kind %s";
 inline constexpr const char* ReadOnlyProperty = "Property %s cannot be assigned";
 inline constexpr const char* WrongReferenceClass = "Property %s cannot refer to %s";
+inline constexpr const char* InvalidVariantConversion = "Invalid variant type conversion from %s";
 
 } // namespace orv::msg

@@ -2,10 +2,10 @@
 
 #include "model/Bands.h"
 #include "model/ComponentProperties.h"
-#include "model/ModelText.h"
 #include "model/PaperTable.h"
 #include "model/Units.h"
 #include "model/Views.h"
+#include "platform/NumberText.h"
 
 #include <cmath>
 #include <utility>

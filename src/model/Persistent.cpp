@@ -1,9 +1,9 @@
 #include "model/Persistent.h"
 
 #include "model/ModelMessages.h"
-#include "model/ModelText.h"
 #include "model/PropertyRegistry.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 
 #include <algorithm>

@@ -1,11 +1,12 @@
 #include "model/PropertyRegistry.h"
 
 #include "model/ModelMessages.h"
-#include "model/ModelText.h"
 #include "model/Persistent.h"
 #include "model/WideStrings.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberText.h"
 #include "platform/StringsText.h"
 #include "platform/Text.h"
 
@@ -92,7 +93,7 @@ std::string ValueText(const Value& v)
         return FloatToText(ValueToFloat(v));
     if (v.IsEmpty() || v.IsNull())
         return std::string();
-    throw Exception(std::string("Invalid variant type conversion from ") + ValueKindName(v.Kind()));
+    throw Exception(FormatMessage(msg::InvalidVariantConversion, {ValueKindName(v.Kind())}));
 }
 
 } // namespace

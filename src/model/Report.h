@@ -8,6 +8,7 @@
 #include "model/Component.h"
 #include "model/ReportOptions.h"
 #include "model/Styles.h"
+#include "model/SystemVariables.h"
 #include "platform/StringList.h"
 #include "script/Value.h"
 
@@ -175,7 +176,7 @@ public:
     // The band or view whose expressions are being evaluated; error texts
     // begin with it.
     std::string CurrentObjectName;
-    // The names of the system variables that expressions can use.
+    // The names of the system variables that expressions can use (SystemVariables.h).
     TStringList SystemVariableNames;
 
     // --- expressions (Report_calc.cpp) ---
@@ -212,7 +213,7 @@ private:
     void ReportErrors();
     friend class TfrxReportScript;
     Value CalcText(std::string_view expression, bool fromScript);
-    Value SystemVariable(long index) const;
+    Value SystemVariable(TfrxSystemVariable variable) const;
 
     std::shared_ptr<TfrxReportScript> FScript;  // made on first use
     int FCalcDepth = 0;

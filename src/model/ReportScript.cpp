@@ -3,7 +3,7 @@
 #include "model/PropertyRegistry.h"
 #include "model/Report.h"
 #include "platform/Exception.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 
@@ -119,7 +119,7 @@ void TfrxReportScript::AddReportFunctions()
     for (const char* declaration : kAggregates) {
         const RoutineDecl decl = ParseDeclaration(declaration);
         AddFunction(MakeFunction(declaration, [name = decl.name](CallArgs&) -> Value {
-            throw Exception(Format(evalmsg::AggregateOutsideRun, {name}));
+            throw Exception(FormatMessage(evalmsg::AggregateOutsideRun, {name}));
         }));
     }
 }

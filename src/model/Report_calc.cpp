@@ -3,7 +3,7 @@
 #include "model/Report.h"
 
 #include "model/ReportScript.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 #include "script/FunctionLibrary.h"
@@ -81,7 +81,7 @@ Value TfrxReport::CalcText(std::string_view expression, bool fromScript)
     std::string error;
     Value result;
     if (FCalcDepth > kMaxCalcDepth) {
-        error = Format(evalmsg::CalcTooDeep, {kMaxCalcDepth});
+        error = FormatMessage(evalmsg::CalcTooDeep, {kMaxCalcDepth});
     } else {
         if (LookUpValue(expression, result))
             return result;
@@ -114,11 +114,10 @@ bool TfrxReport::LookUpValue(std::string_view name, Value& value)
             value = NullAs(ref.DataSet->FieldType(ref.Field));
         return true;
     }
-    for (std::size_t i = 0; i < SystemVariableNames.Count(); ++i)
-        if (SameText(SystemVariableNames[i], text)) {
-            value = SystemVariable(static_cast<long>(i));
-            return true;
-        }
+    if (const std::optional<TfrxSystemVariable> variable = FindSystemVariable(text)) {
+        value = SystemVariable(*variable);
+        return true;
+    }
     Value event;
     if (OnGetValue)
         OnGetValue(text, event);
@@ -157,16 +156,16 @@ bool TfrxReport::LookUpValue(std::string_view name, Value& value)
     return false;
 }
 
-Value TfrxReport::SystemVariable(long index) const
+Value TfrxReport::SystemVariable(TfrxSystemVariable variable) const
 {
-    switch (index) {
-    case 0:  // the date and time the run started; outside a run, now
+    switch (variable) {
+    case svDate:  // the date and time the run started; outside a run, now
         return Value(DateTime{std::floor(CurrentDateTime())});
-    case 1: {
+    case svTime: {
         const double now = CurrentDateTime();
         return Value(DateTime{now - std::floor(now)});
     }
-    case 8:
+    case svCopyNameN:
         return frxGlobalVariables().Get("CopyName0");
     default:
         // Page and line numbers are the band engine's; outside a run they are 0.
@@ -181,7 +180,7 @@ Value TfrxReport::Get(std::string_view name)
         return value;
     if (IsAggregateCall(name))
         return Calc(name);
-    AddError(Format(evalmsg::UnknownVariable, {std::string(name)}));
+    AddError(FormatMessage(evalmsg::UnknownVariable, {std::string(name)}));
     return Value::Null();
 }
 

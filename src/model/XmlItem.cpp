@@ -4,6 +4,8 @@
 #include "model/XmlMessages.h"
 #include "model/XmlText.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
+#include "platform/PlatformMessages.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -12,7 +14,7 @@ namespace orv {
 namespace {
 
 [[noreturn]] void ThrowListIndex(int index) {
-    throw Exception(xmlmsg::ListIndexOutOfBounds + std::to_string(index) + ")");
+    throw Exception(FormatMessage(platmsg::ListIndexOutOfBounds, {index}));
 }
 
 constexpr std::string_view kValueStart = "=\"";

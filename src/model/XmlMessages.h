@@ -6,7 +6,6 @@
 namespace orv::xmlmsg {
 
 inline constexpr const char* InvalidFileFormat = "Invalid file format";
-inline constexpr const char* ListIndexOutOfBounds = "List index out of bounds (";  // + index + ")"
 inline constexpr const char* StreamSeekError = "Stream seek error";
 inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* AdoptUnowned = "An element without a parent cannot be adopted by reference";

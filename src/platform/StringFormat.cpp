@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FormatMessages.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
 #include "platform/Text.h"
 
@@ -47,7 +48,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const char* messageTemplate) const {
-        throw Exception(fmtmsg::FormatMessage(messageTemplate, FFormat));
+        throw Exception(FormatMessage(messageTemplate, {FFormat}));
     }
 
     const TFormatArg& NextArg() {

@@ -1,12 +1,11 @@
 #include "platform/Zlib.h"
 
+#include "platform/MessageText.h"
 #include "platform/PlatformMessages.h"
-#include "platform/StringFormat.h"
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <climits>
 #include <new>
 
 namespace orv {
@@ -33,12 +32,12 @@ std::string Reason(const z_stream& stream, const char* otherwise) { return strea
 
 std::string InflateText(TZFault fault, const std::string& detail, std::uint64_t trailingBytes) {
     switch (fault) {
-    case TZFault::Corrupt: return Format(platmsg::InflateCorrupt, {detail});
+    case TZFault::Corrupt: return FormatMessage(platmsg::InflateCorrupt, {detail});
     case TZFault::Checksum: return platmsg::InflateChecksum;
     case TZFault::Truncated: return platmsg::InflateTruncated;
     case TZFault::Trailing: break;
     }
-    return Format(platmsg::InflateTrailing, {trailingBytes});
+    return FormatMessage(platmsg::InflateTrailing, {trailingBytes});
 }
 
 // Feeds data to a zlib stream in pieces that its 32-bit counters can hold.
@@ -72,7 +71,7 @@ struct TDeflateStage::State {
 TDeflateStage::TDeflateStage(TByteSink& next, int level, TZFormat format)
     : FState(std::make_unique<State>()), FNext(next) {
     if (deflateInit2(&FState->Stream, level, Z_DEFLATED, WindowBits(format), kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw Exception(Format(platmsg::DeflateFailed, {platmsg::ZlibNotStarted}));
+        throw Exception(FormatMessage(platmsg::DeflateFailed, {platmsg::ZlibNotStarted}));
 }
 
 TDeflateStage::~TDeflateStage() { deflateEnd(&FState->Stream); }
@@ -84,14 +83,14 @@ void TDeflateStage::Run(int flush) {
         s.next_out = reinterpret_cast<Bytef*>(FState->Out.data());
         s.avail_out = static_cast<uInt>(FState->Out.size());
         rc = deflate(&s, flush);
-        if (rc == Z_STREAM_ERROR) throw Exception(Format(platmsg::DeflateFailed, {Reason(s, platmsg::ZlibStreamError)}));
+        if (rc == Z_STREAM_ERROR) throw Exception(FormatMessage(platmsg::DeflateFailed, {Reason(s, platmsg::ZlibStreamError)}));
         const std::size_t produced = FState->Out.size() - s.avail_out;
         if (produced != 0) FNext.Write(std::string_view(FState->Out.data(), produced));
     } while (flush == Z_FINISH ? rc != Z_STREAM_END : s.avail_out == 0);
 }
 
 void TDeflateStage::Write(std::string_view bytes) {
-    if (FFinished) throw Exception(Format(platmsg::DeflateFailed, {platmsg::ZlibStreamError}));
+    if (FFinished) throw Exception(FormatMessage(platmsg::DeflateFailed, {platmsg::ZlibStreamError}));
     ForEachPiece(bytes, FState->Stream, [this] {
         Run(Z_NO_FLUSH);
         return true;

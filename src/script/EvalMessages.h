@@ -1,5 +1,5 @@
-// Fixed texts of expression evaluation, as formats for Format
-// (platform/StringFormat.h). The report's own messages are Spanish; the
+// Fixed texts of expression evaluation, as templates for FormatMessage
+// (platform/MessageText.h). The report's own messages are Spanish; the
 // faults of values and arithmetic carry the platform's English texts.
 #pragma once
 

@@ -4,8 +4,8 @@
 #include "model/Report.h"
 #include "model/XmlItem.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
-#include "platform/StringFormat.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 #include "script/OperatorTree.h"
@@ -284,7 +284,7 @@ private:
             }
             const BinaryInfo* b = FindBinary(n.op);
             if (!b && !SameText(n.op, "in"))
-                throw Exception(Format(scriptmsg::MalformedExpression, {expr.GetAttr("pos")}));
+                throw Exception(FormatMessage(scriptmsg::MalformedExpression, {expr.GetAttr("pos")}));
             if (f.state == 1) {
                 f.state = 2;
                 const bool shortCircuit = b && results.back().type == ScriptType::Boolean &&
@@ -378,7 +378,7 @@ private:
             return SetConstructor(item);
         if (IsTag(item, "dsgn"))
             return Designator(item);
-        throw Exception(Format(scriptmsg::MalformedExpression, {item.GetAttr("pos") + " (" + tag + ")"}));
+        throw Exception(FormatMessage(scriptmsg::MalformedExpression, {item.GetAttr("pos") + " (" + tag + ")"}));
     }
 
     StaticType Constant(Value v)
@@ -439,7 +439,7 @@ private:
             FScope.FindOwn(name, s);
             return s;
         }
-        throw Exception(Format(evalmsg::UndeclaredIdentifier, {name}));
+        throw Exception(FormatMessage(evalmsg::UndeclaredIdentifier, {name}));
     }
 
     StaticType First(const std::string& name, const std::vector<const TfrxXMLItem*>& args)
@@ -546,7 +546,7 @@ private:
                 Emit(Op::CallMethod, Add(FOut.FMethods, m), n, -n);
                 return {m->decl.result};
             }
-            throw Exception(Format(evalmsg::UndeclaredIdentifier, {name}));
+            throw Exception(FormatMessage(evalmsg::UndeclaredIdentifier, {name}));
         }
         if (t.type != ScriptType::Object && t.type != ScriptType::Variant)
             Incompatible();
@@ -653,7 +653,7 @@ Value CompiledExpression::Run() const
             const ObjectRef& ref = FObjects[static_cast<std::size_t>(in.a)];
             TObject* obj = ref.isComponent ? ref.component.Get() : ref.object;
             if (ref.isComponent && !obj)
-                throw Exception(Format(evalmsg::ObjectGone, {ref.name}));
+                throw Exception(FormatMessage(evalmsg::ObjectGone, {ref.name}));
             stack.push_back(Value(obj));
             break;
         }
@@ -665,7 +665,7 @@ Value CompiledExpression::Run() const
             const std::string& name = FNames[static_cast<std::size_t>(in.a)];
             const TPropInfo* p = obj.ClassInfo().FindProperty(name);
             if (!p)
-                throw Exception(Format(evalmsg::UndeclaredIdentifier, {name}));
+                throw Exception(FormatMessage(evalmsg::UndeclaredIdentifier, {name}));
             stack.back() = p->GetValue(obj);
             break;
         }

@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 #include "platform/FloatPicture.h"
 #include "platform/MaskText.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
 #include "platform/StringFormat.h"
 #include "platform/Text.h"
@@ -192,10 +193,10 @@ Value Step(CallArgs& a, int sign)
 Value VarArrayCreate(CallArgs& a)
 {
     if (a[0].Kind() != ValueKind::Array || a[0].AsArray().size() != 2)
-        throw Exception(Format(evalmsg::CannotConvert, {ValueKindName(a[0].Kind()), "Array"}));
+        throw Exception(FormatMessage(evalmsg::CannotConvert, {ValueKindName(a[0].Kind()), "Array"}));
     const std::int64_t low = VarToInt64(a[0].AsArray()[0]), high = VarToInt64(a[0].AsArray()[1]);
     if (high - low + 1 > kMaxArrayElements)
-        throw Exception(Format(evalmsg::ArrayTooLarge, {kMaxArrayElements}));
+        throw Exception(FormatMessage(evalmsg::ArrayTooLarge, {kMaxArrayElements}));
     return Value(ValueArray(static_cast<std::size_t>(std::max<std::int64_t>(high - low + 1, 0))));
 }
 
@@ -299,7 +300,7 @@ const LibraryRow kLibrary[] = {
     {"function Ord(ch: Char): Integer", [](CallArgs& a) {
         const std::string s = a.Str(0);
         if (s.size() != 1)
-            throw Exception(Format(evalmsg::CannotConvert, {ValueKindName(a[0].Kind()), "Char"}));
+            throw Exception(FormatMessage(evalmsg::CannotConvert, {ValueKindName(a[0].Kind()), "Char"}));
         return Int(static_cast<unsigned char>(s[0]));
     }},
     {"procedure SetLength(var S: Variant; L: Integer)", SetLengthOf},
@@ -339,7 +340,7 @@ const LibraryRow kLibrary[] = {
     {"function ValidFloat(cFlt: String): Boolean", [](CallArgs& a) { long double d = 0; return Value(TryStrToFloat(a.Str(0), d)); }},
     {"function ValidDate(cDate: String): Boolean", [](CallArgs& a) { return Value(ValidDate(a[0])); }},
     {"function ExtractFilePath(const FileName: string): string;", [](CallArgs& a) { return Text(ExtractFilePath(a.Str(0))); }},
-    {"function CreateOleObject(ClassName: String): Variant", [](CallArgs& a) -> Value { throw Exception(Format(evalmsg::OleNotAvailable, {a.Str(0)})); }},
+    {"function CreateOleObject(ClassName: String): Variant", [](CallArgs& a) -> Value { throw Exception(FormatMessage(evalmsg::OleNotAvailable, {a.Str(0)})); }},
     {"function VarArrayCreate(Bounds: Array; Typ: Integer): Variant", VarArrayCreate},
     {"function VarType(V: Variant): Integer", [](CallArgs& a) { return Value(VarTypeOf(a[0])); }},
     {"function DayOf(Date: TDateTime): Integer", [](CallArgs& a) { return Int(DayOf(a.Float(0))); }},

@@ -2,8 +2,8 @@
 
 #include "model/XmlDocument.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "script/ScriptLimits.h"
-#include "platform/StringFormat.h"
 #include "script/ScriptMessages.h"
 
 #include <cstdint>
@@ -143,9 +143,9 @@ void Matcher::Restore(Mark mark) {
 
 bool Matcher::FailTooDeep() {
     if (FDepth >= kMaxMatchDepth)
-        Fatal(Format(scriptmsg::TooComplex, {kMaxMatchDepth}), FPos);
+        Fatal(FormatMessage(scriptmsg::TooComplex, {kMaxMatchDepth}), FPos);
     else
-        Fatal(Format(scriptmsg::NestingTooDeep, {kMaxSyntaxDepth}), FPos);
+        Fatal(FormatMessage(scriptmsg::NestingTooDeep, {kMaxSyntaxDepth}), FPos);
     return false;
 }
 
@@ -388,7 +388,7 @@ GrammarParser::GrammarParser(std::shared_ptr<const Grammar> grammar) : FGrammar(
 ParseResult GrammarParser::Parse(std::string_view text, std::size_t start, std::string_view startRule) const {
     int rule = FGrammar->FindRule(startRule);
     if (rule < 0)
-        throw Exception(Format(scriptmsg::NoSuchRule, {FGrammar->Language(), startRule}));
+        throw Exception(FormatMessage(scriptmsg::NoSuchRule, {FGrammar->Language(), startRule}));
     ParseResult result = Matcher(*FGrammar, text, std::min(start, text.size())).Run(rule);
     result.grammar = FGrammar;
     return result;

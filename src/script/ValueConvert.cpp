@@ -4,8 +4,8 @@
 #include "platform/DateTimeFormat.h"
 #include "platform/DateTimeParse.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
-#include "platform/StringFormat.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 [[noreturn]] void CannotConvert(const Value& v, const char* target)
 {
-    throw Exception(Format(evalmsg::CannotConvert, {ValueKindName(v.Kind()), target}));
+    throw Exception(FormatMessage(evalmsg::CannotConvert, {ValueKindName(v.Kind()), target}));
 }
 
 // A float as a 64-bit integer, halves to even; out of range is an overflow.
