@@ -3,7 +3,7 @@
 #include "app/DataModule.h"
 
 #include "data/DBDataSet.h"
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "data/DataSources.h"
 #include "model/Bands.h"
 #include "model/Compressor.h"

@@ -7,7 +7,7 @@
 #include "app/JobMessages.h"
 #include "model/LoadingMessages.h"
 #include "model/Report.h"
-#include "model/XmlMessages.h"
+#include "xml/XmlMessages.h"
 #include "model/Views.h"
 #include "platform/Text.h"
 

@@ -3,7 +3,7 @@
 // data source pointing at one) and wraps its navigation and values.
 #pragma once
 
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "data/DataSources.h"
 #include "platform/StringList.h"
 

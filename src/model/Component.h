@@ -4,8 +4,8 @@
 #pragma once
 
 #include "model/Font.h"
-#include "model/Persistent.h"
-#include "model/Sets.h"
+#include "core/Persistent.h"
+#include "core/Sets.h"
 #include "platform/Exception.h"
 
 #include <iosfwd>

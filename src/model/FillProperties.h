@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/Fill.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 
 namespace orv {
 

@@ -3,7 +3,7 @@
 // kept so that templates holding them load.
 #pragma once
 
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "model/Component.h"
 #include "model/Frame.h"
 #include "platform/StringList.h"

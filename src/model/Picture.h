@@ -2,7 +2,7 @@
 // graphic's own bytes (a JPEG, BMP or PNG file). Nothing is decoded here.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 
 #include <string>
 #include <string_view>

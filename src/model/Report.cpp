@@ -1,6 +1,6 @@
 #include "model/Report.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/SystemVariables.h"
 #include "platform/Text.h"
 

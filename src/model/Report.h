@@ -3,14 +3,14 @@
 // list of errors found while loading, preparing and exporting.
 #pragma once
 
-#include "data/DataSet.h"
-#include "model/Collection.h"
+#include "model/DataSet.h"
+#include "core/Collection.h"
 #include "model/Component.h"
 #include "model/ReportOptions.h"
 #include "model/Styles.h"
 #include "model/SystemVariables.h"
 #include "platform/StringList.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <istream>
 #include <ostream>

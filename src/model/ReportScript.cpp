@@ -1,6 +1,6 @@
 #include "model/ReportScript.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"

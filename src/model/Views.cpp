@@ -1,6 +1,6 @@
 #include "model/Views.h"
 
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "model/ComponentProperties.h"
 #include "model/FillProperties.h"
 #include "model/Pages.h"

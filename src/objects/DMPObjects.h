@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/Pages.h"
-#include "model/Sets.h"
+#include "core/Sets.h"
 #include "model/Views.h"
 
 #include <string>

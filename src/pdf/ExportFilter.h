@@ -2,7 +2,7 @@
 // calls through which a report's prepared pages reach the filter.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 
 #include <string>
 

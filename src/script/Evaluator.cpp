@@ -1,8 +1,8 @@
 #include "script/Evaluator.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
-#include "model/XmlItem.h"
+#include "xml/XmlItem.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/NumberFormat.h"

@@ -1,7 +1,7 @@
 #include "script/ExpressionCache.h"
 
-#include "model/XmlDocument.h"
-#include "model/XmlItem.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlItem.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "script/ScriptTypes.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "script/GrammarParser.h"
 
-#include "model/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "script/ScriptLimits.h"

@@ -1,6 +1,6 @@
 #include "script/OperatorTree.h"
 
-#include "model/XmlItem.h"
+#include "xml/XmlItem.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"

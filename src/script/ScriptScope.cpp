@@ -1,6 +1,6 @@
 #include "script/ScriptScope.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "platform/Text.h"
 

@@ -6,7 +6,7 @@
 
 #include "script/FunctionLibrary.h"
 #include "script/ScriptTypes.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "script/ScriptTypes.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/NumberFormat.h"

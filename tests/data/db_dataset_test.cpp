@@ -4,7 +4,7 @@
 #include "data/DBDataSet.h"
 
 #include "model/Report.h"
-#include "model/WideStrings.h"
+#include "core/WideStrings.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"

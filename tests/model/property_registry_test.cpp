@@ -1,4 +1,4 @@
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 
 #include "model/Bands.h"
 #include "model/Pages.h"

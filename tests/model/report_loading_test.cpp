@@ -3,7 +3,7 @@
 #include "model/Bands.h"
 #include "model/Compressor.h"
 #include "model/Pages.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Views.h"
 #include "platform/Exception.h"
 #include "support/FileBytes.h"

@@ -2,7 +2,7 @@
 // for test tables: leaves as name:text, other elements as name(children).
 #pragma once
 
-#include "model/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "script/OperatorTree.h"
 #include "script/ScriptLanguages.h"
 

@@ -1,6 +1,6 @@
 // Conversions and operators of values between kinds that expressions cannot
 // write as literals: currency, date-time, wide text, Empty and 64-bit integers.
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"

@@ -3,7 +3,7 @@
 
 #include "Commands.h"
 
-#include "model/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "platform/Console.h"
 #include "script/ScriptLanguages.h"
 

@@ -1,7 +1,7 @@
 #include "TemplateFile.h"
 
-#include "model/XmlDocument.h"
-#include "model/XmlMessages.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlMessages.h"
 #include "objects/ObjectKinds.h"
 #include "platform/Text.h"
 

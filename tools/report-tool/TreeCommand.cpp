@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "TemplateFile.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "platform/Console.h"
 #include "platform/NumberText.h"
 

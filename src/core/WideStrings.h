@@ -1,7 +1,7 @@
 // An ordered list of UTF-16 lines: the text of a memo.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 
 #include <string>
 #include <vector>

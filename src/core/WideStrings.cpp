@@ -1,7 +1,7 @@
-#include "model/WideStrings.h"
+#include "core/WideStrings.h"
 
 #include "model/ModelMessages.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "platform/Exception.h"
 
 namespace orv {

@@ -5,9 +5,9 @@
 // held in memory whole.
 #pragma once
 
-#include "model/XmlError.h"
-#include "model/XmlItem.h"
-#include "model/XmlText.h"
+#include "xml/XmlError.h"
+#include "xml/XmlItem.h"
+#include "xml/XmlText.h"
 
 #include <istream>
 #include <memory>

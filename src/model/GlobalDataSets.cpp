@@ -1,4 +1,4 @@
-#include "data/GlobalDataSets.h"
+#include "model/GlobalDataSets.h"
 
 #include <algorithm>
 

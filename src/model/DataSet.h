@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/Component.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <functional>
 #include <iosfwd>

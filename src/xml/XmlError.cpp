@@ -1,7 +1,7 @@
-#include "model/XmlError.h"
+#include "xml/XmlError.h"
 
-#include "model/XmlLimits.h"
-#include "model/XmlMessages.h"
+#include "xml/XmlLimits.h"
+#include "xml/XmlMessages.h"
 
 #include <iterator>
 

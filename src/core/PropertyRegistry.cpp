@@ -1,8 +1,8 @@
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 
 #include "model/ModelMessages.h"
-#include "model/Persistent.h"
-#include "model/WideStrings.h"
+#include "core/Persistent.h"
+#include "core/WideStrings.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/NumberFormat.h"

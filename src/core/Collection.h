@@ -2,7 +2,7 @@
 // memo's formats and highlights, a report's datasets, variables and styles.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 
 #include <memory>
 #include <vector>

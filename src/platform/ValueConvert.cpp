@@ -1,5 +1,5 @@
 // Conversions of a Value to the plain types that functions and operators use.
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include "platform/DateTimeFormat.h"
 #include "platform/DateTimeParse.h"

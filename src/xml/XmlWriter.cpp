@@ -1,9 +1,9 @@
-#include "model/XmlWriter.h"
+#include "xml/XmlWriter.h"
 
-#include "model/XmlItem.h"
-#include "model/XmlLimits.h"
-#include "model/XmlMessages.h"
-#include "model/XmlReader.h"
+#include "xml/XmlItem.h"
+#include "xml/XmlLimits.h"
+#include "xml/XmlMessages.h"
+#include "xml/XmlReader.h"
 #include "platform/Exception.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 
 #include "model/ModelMessages.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"

@@ -1,5 +1,5 @@
 // The operators between values: arithmetic, logic, shifts and comparison.
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include "platform/Exception.h"
 #include "script/EvalMessages.h"

@@ -1,6 +1,6 @@
-#include "model/Collection.h"
+#include "core/Collection.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 
 namespace orv {
 

@@ -5,8 +5,8 @@
 // evaluator walks them to reach object properties by name.
 #pragma once
 
-#include "model/Sets.h"
-#include "script/Value.h"
+#include "core/Sets.h"
+#include "platform/Value.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "model/XmlReader.h"
+#include "xml/XmlReader.h"
 
-#include "model/XmlError.h"
-#include "model/XmlItem.h"
-#include "model/XmlLimits.h"
-#include "model/XmlMessages.h"
+#include "xml/XmlError.h"
+#include "xml/XmlItem.h"
+#include "xml/XmlLimits.h"
+#include "xml/XmlMessages.h"
 #include "platform/Text.h"
 
 #include <array>

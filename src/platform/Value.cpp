@@ -1,4 +1,4 @@
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include "platform/Exception.h"
 

@@ -1,11 +1,11 @@
-#include "model/XmlText.h"
+#include "xml/XmlText.h"
 
-#include "model/XmlLimits.h"
+#include "xml/XmlLimits.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
 #include "platform/Text.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <array>
 #include <cstdint>

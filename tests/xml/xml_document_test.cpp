@@ -1,5 +1,5 @@
-#include "model/XmlDocument.h"
-#include "model/XmlLimits.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlLimits.h"
 
 #include <gtest/gtest.h>
 

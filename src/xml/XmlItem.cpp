@@ -1,8 +1,8 @@
-#include "model/XmlItem.h"
+#include "xml/XmlItem.h"
 
-#include "model/XmlLimits.h"
-#include "model/XmlMessages.h"
-#include "model/XmlText.h"
+#include "xml/XmlLimits.h"
+#include "xml/XmlMessages.h"
+#include "xml/XmlText.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/PlatformMessages.h"
