@@ -1,6 +1,6 @@
 #include "core/Persistent.h"
 
-#include "model/ModelMessages.h"
+#include "core/CoreMessages.h"
 #include "core/PropertyRegistry.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
@@ -70,11 +70,11 @@ void TComponent::ValidateName(const std::string& value) const
     if (value.empty())
         return;
     if (!IsValidIdent(value))
-        throw Exception(FormatMessage(msg::InvalidComponentName, {value}));
+        throw Exception(FormatMessage(coremsg::InvalidComponentName, {value}));
     if (FOwner) {
         TComponent* other = FOwner->FindComponent(value);
         if (other && other != this)
-            throw Exception(FormatMessage(msg::DuplicateComponentName, {value}));
+            throw Exception(FormatMessage(coremsg::DuplicateComponentName, {value}));
     }
 }
 

@@ -1,9 +1,10 @@
 #include "core/PropertyRegistry.h"
 
-#include "model/ModelMessages.h"
+#include "core/CoreMessages.h"
 #include "core/Persistent.h"
 #include "core/WideStrings.h"
 #include "platform/Exception.h"
+#include "platform/FormatMessages.h"
 #include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberText.h"
@@ -17,8 +18,6 @@
 #include <mutex>
 
 namespace orv {
-
-void RegisterModelClasses(); // ModelClasses.cpp
 
 namespace {
 
@@ -69,11 +68,29 @@ ClassTable& RawClasses()
     return table;
 }
 
-// The table with the model's own classes in it.
+// The sources not run yet. The lock is held while one runs, so that a
+// look-up elsewhere waits for its classes; a source may look classes up.
+struct ClassSources {
+    std::recursive_mutex Lock;
+    std::vector<TClassSource> Pending;
+};
+
+ClassSources& Sources()
+{
+    static ClassSources sources;
+    return sources;
+}
+
+// The table with the classes of every source added so far in it.
 ClassTable& Classes()
 {
-    static std::once_flag modelRegistered;
-    std::call_once(modelRegistered, [] { RegisterModelClasses(); });
+    ClassSources& sources = Sources();
+    std::lock_guard lock(sources.Lock);
+    while (!sources.Pending.empty()) {
+        const TClassSource source = sources.Pending.front();
+        sources.Pending.erase(sources.Pending.begin());
+        source();
+    }
     return RawClasses();
 }
 
@@ -93,7 +110,7 @@ std::string ValueText(const Value& v)
         return FloatToText(ValueToFloat(v));
     if (v.IsEmpty() || v.IsNull())
         return std::string();
-    throw Exception(FormatMessage(msg::InvalidVariantConversion, {ValueKindName(v.Kind())}));
+    throw Exception(FormatMessage(coremsg::InvalidVariantConversion, {ValueKindName(v.Kind())}));
 }
 
 } // namespace
@@ -147,7 +164,7 @@ const A& TPropInfo::Access() const
 
 void TPropInfo::ThrowKind(const char* wanted) const
 {
-    throw Exception(FormatMessage(msg::PropertyKindMismatch, {FName, wanted}));
+    throw Exception(FormatMessage(coremsg::PropertyKindMismatch, {FName, wanted}));
 }
 
 bool TPropInfo::IsStored(const TPersistent& obj) const
@@ -189,7 +206,7 @@ void TPropInfo::CheckOrdinal(std::int64_t value) const
         break;
     }
     if (!ok)
-        throw Exception(FormatMessage(msg::InvalidPropertyValue, {std::to_string(value), FName}));
+        throw Exception(FormatMessage(coremsg::InvalidPropertyValue, {std::to_string(value), FName}));
 }
 
 void TPropInfo::SetOrdinal(TPersistent& obj, std::int64_t value) const
@@ -256,7 +273,7 @@ void TPropInfo::SetReference(TPersistent& obj, TComponent* component) const
 {
     const TReferenceAccess& access = Access<TReferenceAccess>();
     if (component && FValueClass && !component->InheritsFrom(FValueClass()))
-        throw Exception(FormatMessage(msg::WrongReferenceClass, {FName, component->Name()}));
+        throw Exception(FormatMessage(coremsg::WrongReferenceClass, {FName, component->Name()}));
     access.Set(obj, component);
 }
 
@@ -316,7 +333,7 @@ void TPropInfo::SetText(TPersistent& obj, std::string_view text) const
         if (!TryStrToInt64(text, v)) {
             v = FEnum->IndexOf(text);
             if (v < 0)
-                throw Exception(FormatMessage(msg::InvalidPropertyValue, {text, FName}));
+                throw Exception(FormatMessage(coremsg::InvalidPropertyValue, {text, FName}));
         }
         SetOrdinal(obj, v);
         return;
@@ -326,7 +343,7 @@ void TPropInfo::SetText(TPersistent& obj, std::string_view text) const
     case TPropKind::Color: {
         std::int64_t v = 0;
         if (!TryStrToInt64(text, v))
-            throw Exception(FormatMessage(msg::InvalidInteger, {text}));
+            throw Exception(FormatMessage(fmtmsg::InvalidInteger, {text}));
         SetOrdinal(obj, v);
         return;
     }
@@ -334,7 +351,7 @@ void TPropInfo::SetText(TPersistent& obj, std::string_view text) const
     case TPropKind::Extended: {
         long double v = 0;
         if (!TextToFloat(text, v))
-            throw Exception(FormatMessage(msg::InvalidFloat, {text}));
+            throw Exception(FormatMessage(fmtmsg::InvalidFloat, {text}));
         SetFloat(obj, v);
         return;
     }
@@ -358,7 +375,7 @@ void TPropInfo::SetText(TPersistent& obj, std::string_view text) const
         break;
     }
     // References are resolved by whoever knows the tree they point into.
-    throw Exception(FormatMessage(msg::ReadOnlyProperty, {FName}));
+    throw Exception(FormatMessage(coremsg::ReadOnlyProperty, {FName}));
 }
 
 Value TPropInfo::GetValue(TPersistent& obj) const
@@ -436,7 +453,7 @@ void TPropInfo::SetValue(TPersistent& obj, const Value& value) const
     case TPropKind::Object:
         break;
     }
-    throw Exception(FormatMessage(msg::ReadOnlyProperty, {FName}));
+    throw Exception(FormatMessage(coremsg::ReadOnlyProperty, {FName}));
 }
 
 // --- TClassInfo ---
@@ -477,7 +494,7 @@ const TCollectionInfo* TClassInfo::FindCollection(std::string_view name) const
 TComponent* TClassInfo::Create(TComponent* owner) const
 {
     if (!FFactory)
-        throw Exception(FormatMessage(msg::NotAComponentClass, {FName}));
+        throw Exception(FormatMessage(coremsg::NotAComponentClass, {FName}));
     return FFactory(owner);
 }
 
@@ -499,6 +516,13 @@ void TClassInfo::Hide(std::string_view name)
 }
 
 // --- class registry ---
+
+void AddClassSource(TClassSource source)
+{
+    ClassSources& sources = Sources();
+    std::lock_guard lock(sources.Lock);
+    sources.Pending.push_back(source);
+}
 
 void RegisterClass(const TClassInfo& cls)
 {
@@ -527,7 +551,7 @@ const TClassInfo& GetClass(std::string_view name)
 {
     const TClassInfo* cls = FindClass(name);
     if (!cls)
-        throw Exception(FormatMessage(msg::ClassNotFound, {name}));
+        throw Exception(FormatMessage(coremsg::ClassNotFound, {name}));
     return *cls;
 }
 

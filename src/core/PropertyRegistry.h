@@ -478,10 +478,15 @@ std::unique_ptr<TClassInfo> MakeClass(std::string name, const TClassInfo* parent
     return info;
 }
 
-// The process-wide table of classes that templates can name. The model's
-// classes are registered on first use; further object kinds register their
-// own classes when their module starts.
+// The process-wide table of classes that templates can name. Further object
+// kinds register their own classes when their module starts.
 void RegisterClass(const TClassInfo& cls);
+// A function that registers a layer's classes, added by the layer once when
+// the program holds it (the model's classes, so that look-ups by name find
+// them with no call of its own). Each source runs once, before the next
+// look-up by name.
+using TClassSource = void (*)();
+void AddClassSource(TClassSource source);
 // By name, ignoring letter case; none when nobody registered it.
 const TClassInfo* FindClass(std::string_view name);
 // Fails with "Class <name> not found" when nobody registered it.

@@ -1,6 +1,6 @@
 #include "core/WideStrings.h"
 
-#include "model/ModelMessages.h"
+#include "core/CoreMessages.h"
 #include "core/PropertyRegistry.h"
 #include "platform/Exception.h"
 
@@ -26,7 +26,7 @@ const TClassInfo& TWideStrings::StaticClass()
 const std::u16string& TWideStrings::Get(std::size_t index) const
 {
     if (index >= FLines.size())
-        throw Exception(msg::WideStringOutOfBounds);
+        throw Exception(coremsg::WideStringOutOfBounds);
     return FLines[index];
 }
 
@@ -37,20 +37,20 @@ void TWideStrings::Put(std::size_t index, std::u16string line)
     else if (index < FLines.size())
         FLines[index] = std::move(line);
     else
-        throw Exception(msg::WideStringOutOfBounds);
+        throw Exception(coremsg::WideStringOutOfBounds);
 }
 
 void TWideStrings::Insert(std::size_t index, std::u16string line)
 {
     if (index > FLines.size())
-        throw Exception(msg::WideStringOutOfBounds);
+        throw Exception(coremsg::WideStringOutOfBounds);
     FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
 }
 
 void TWideStrings::Delete(std::size_t index)
 {
     if (index >= FLines.size())
-        throw Exception(msg::WideStringOutOfBounds);
+        throw Exception(coremsg::WideStringOutOfBounds);
     FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

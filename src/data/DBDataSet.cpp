@@ -1,8 +1,8 @@
 #include "data/DBDataSet.h"
 
+#include "core/WideStrings.h"
 #include "data/DataMessages.h"
 #include "model/DataSetProperties.h"
-#include "core/WideStrings.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/StringsText.h"

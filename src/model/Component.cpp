@@ -1,5 +1,6 @@
 #include "model/Component.h"
 
+#include "core/PropertyRegistry.h"
 #include "model/ComponentProperties.h"
 #include "model/ModelMessages.h"
 #include "model/Pages.h"
@@ -15,7 +16,12 @@
 
 namespace orv {
 
+void RegisterModelClasses(); // ModelClasses.cpp
+
 namespace {
+
+// Wherever the model is linked in, the class registry knows its classes.
+[[maybe_unused]] const bool kModelClassesAdded = (AddClassSource(&RegisterModelClasses), true);
 
 // A component made inside another one belongs to that one's report.
 TComponent* PlatformOwner(TComponent* AOwner)

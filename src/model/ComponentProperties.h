@@ -2,8 +2,8 @@
 // where the class's own list places it.
 #pragma once
 
-#include "model/Component.h"
 #include "core/PropertyRegistry.h"
+#include "model/Component.h"
 
 namespace orv {
 

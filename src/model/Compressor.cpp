@@ -1,7 +1,7 @@
 #include "model/Compressor.h"
 
-#include "model/LoadingMessages.h"
 #include "core/PropertyRegistry.h"
+#include "model/LoadingMessages.h"
 #include "platform/MessageText.h"
 #include "platform/Zlib.h"
 

@@ -1,11 +1,9 @@
 #include "model/DataSet.h"
 
-#include "data/DBDataSet.h"
+#include "core/PropertyRegistry.h"
 #include "model/DataSetProperties.h"
 #include "model/GlobalDataSets.h"
-#include "data/UserDataSet.h"
 #include "model/ModelMessages.h"
-#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "platform/Exception.h"
 #include "platform/StringList.h"
@@ -210,12 +208,6 @@ TfrxDataSet* LookupDataSet(const TfrxComponent* component, TfrxDataSet* current,
         return (!owner || owner == report) && SameText(ds.UserName(), name);
     });
     return found ? found : current;
-}
-
-void RegisterDataSetClasses()
-{
-    for (const TClassInfo* cls : {&TfrxUserDataSet::StaticClass(), &TfrxDBDataset::StaticClass()})
-        RegisterClass(*cls);
 }
 
 } // namespace orv

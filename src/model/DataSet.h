@@ -137,8 +137,4 @@ private:
 // current when there is none.
 TfrxDataSet* LookupDataSet(const TfrxComponent* component, TfrxDataSet* current, std::string_view name);
 
-// Makes the dataset classes known to the class registry, so that templates
-// holding them load.
-void RegisterDataSetClasses();
-
 } // namespace orv

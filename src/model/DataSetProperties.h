@@ -1,8 +1,8 @@
 // Publishing helpers shared by the dataset classes.
 #pragma once
 
-#include "model/DataSet.h"
 #include "core/PropertyRegistry.h"
+#include "model/DataSet.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // TfrxFillSlot (views, bands, highlights, styles).
 #pragma once
 
-#include "model/Fill.h"
 #include "core/PropertyRegistry.h"
+#include "model/Fill.h"
 
 namespace orv {
 

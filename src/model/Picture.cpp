@@ -1,7 +1,7 @@
 #include "model/Picture.h"
 
-#include "model/ModelMessages.h"
 #include "core/PropertyRegistry.h"
+#include "model/ModelMessages.h"
 #include "platform/BinaryProperties.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"

@@ -3,10 +3,11 @@
 // list of errors found while loading, preparing and exporting.
 #pragma once
 
-#include "model/DataSet.h"
 #include "core/Collection.h"
 #include "model/Component.h"
+#include "model/DataSet.h"
 #include "model/ReportOptions.h"
+#include "model/ReportServices.h"
 #include "model/Styles.h"
 #include "model/SystemVariables.h"
 #include "platform/StringList.h"
@@ -110,6 +111,9 @@ public:
     bool PrepareDocument(bool DiscardPrevious = true);
     // Hands the prepared pages to an export filter; false when nothing was exported.
     bool ExportDocument(TfrxCustomExportFilter* filter);
+    // The band engine (ReportServices.h), made on first use by the engine
+    // layer's factory; none while no factory is registered.
+    TfrxCustomEngine* Engine();
 
     // The sorted list of distinct error texts (letter case ignored).
     const TStringList& Errors() const { return FErrors; }
@@ -216,6 +220,7 @@ private:
     Value SystemVariable(TfrxSystemVariable variable) const;
 
     std::shared_ptr<TfrxReportScript> FScript;  // made on first use
+    std::unique_ptr<TfrxCustomEngine> FEngine;  // made on first use
     int FCalcDepth = 0;
     int FQuietCalcs = 0;  // while above 0, failures are not added to Errors
 

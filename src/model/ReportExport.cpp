@@ -1,14 +1,17 @@
-// The report's export entry. The walk over prepared pages comes with the
-// prepared pages store; until then nothing is handed to the filter.
+// The report's export entry: the walk over its prepared pages belongs to the
+// export layer, which registers it; without it nothing is exported.
 #include "model/Report.h"
-#include "pdf/ExportFilter.h"
+
+#include "model/ReportServices.h"
 
 namespace orv {
 
-bool TfrxReport::ExportDocument(TfrxCustomExportFilter* filter) {
-    if (!filter) return false;
-    filter->Report = this;
-    return true;
+bool TfrxReport::ExportDocument(TfrxCustomExportFilter* filter)
+{
+    if (!filter)
+        return false;
+    const TfrxExportWalk walk = ExportWalk();
+    return walk && walk(*this, *filter);
 }
 
 } // namespace orv

@@ -5,15 +5,15 @@
 #include "model/Compressor.h"
 #include "model/LoadingMessages.h"
 #include "model/Pages.h"
-#include "xml/XmlError.h"
-#include "xml/XmlReader.h"
 #include "platform/Console.h"
 #include "platform/FileErrors.h"
 #include "platform/MessageText.h"
-#include "platform/Paths.h"
 #include "platform/PasswordDialog.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WholeFile.h"
+#include "xml/XmlError.h"
+#include "xml/XmlReader.h"
 
 #include <cerrno>
 #include <fstream>

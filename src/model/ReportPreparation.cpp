@@ -1,12 +1,26 @@
-// The report's preparation entry. The band engine that fills prepared pages
-// is not part of the library yet: preparing runs no pages.
+// The report's preparation entry: the flow around the band engine, which
+// the engine layer supplies. Without an engine, preparing runs no pages.
 #include "model/Report.h"
+
+#include "model/ReportServices.h"
 
 namespace orv {
 
-bool TfrxReport::PrepareDocument(bool DiscardPrevious) {
+TfrxCustomEngine* TfrxReport::Engine()
+{
+    if (!FEngine)
+        if (const TfrxEngineFactory factory = EngineFactory())
+            FEngine = factory(*this);
+    return FEngine.get();
+}
+
+bool TfrxReport::PrepareDocument(bool DiscardPrevious)
+{
     (void)DiscardPrevious;
-    return Errors().Count() == 0;
+    bool ran = true;
+    if (TfrxCustomEngine* engine = Engine())
+        ran = engine->ProduceReport();
+    return ran && Errors().Count() == 0;
 }
 
 } // namespace orv

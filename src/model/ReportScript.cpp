@@ -57,12 +57,18 @@ const MethodRow kMethods[] = {
      [](TObject& self, CallArgs&) { return Value(DataSetOf(self).Eof()); }},
 };
 
-void RegisterMethods()
+// What every script sees of the report layer: the methods above, the global
+// variables, and the variable lists read by name (Variables['Name']).
+void RegisterScriptNames()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         for (const MethodRow& m : kMethods)
             RegisterScriptMethod(m.cls(), m.declaration, m.impl);
+        RegisterGlobalScriptObject("frxGlobalVariables", &frxGlobalVariables(), &TfrxVariables::StaticClass());
+        RegisterScriptIndexer(TfrxVariables::StaticClass(), [](TObject& self, const Value& index) {
+            return static_cast<TfrxVariables&>(self).Get(VarToStr(index));
+        });
     });
 }
 
@@ -70,7 +76,7 @@ void RegisterMethods()
 
 TfrxReportScript::TfrxReportScript(TfrxReport& report) : ScriptScope(&GlobalScriptScope()), FReport(report)
 {
-    RegisterMethods();
+    RegisterScriptNames();
     AddComponent("Report", &report);
     FValue = &AddVariable("Value");
     FSelf = &AddVariable("Self", ScriptType::Object);

@@ -5,6 +5,7 @@
 #include "model/ReportScript.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "platform/ValueMessages.h"
 #include "script/EvalMessages.h"
 #include "script/FunctionLibrary.h"
 
@@ -91,7 +92,7 @@ Value TfrxReport::CalcText(std::string_view expression, bool fromScript)
         if (error.empty())
             return result;
     }
-    if (EngineOptions.IgnoreDevByZero && error == evalmsg::FloatDivByZero)
+    if (EngineOptions.IgnoreDevByZero && error == valuemsg::FloatDivByZero)
         return Value::Null();
     if (fromScript)
         throw ECalcError(evalmsg::ScriptCalcError + error);

@@ -3,14 +3,14 @@
 // sub-report frames.
 #pragma once
 
-#include "model/DataSet.h"
+#include "core/WideStrings.h"
 #include "model/Component.h"
+#include "model/DataSet.h"
 #include "model/Fill.h"
 #include "model/Frame.h"
 #include "model/Highlight.h"
 #include "model/Hyperlink.h"
 #include "model/Picture.h"
-#include "core/WideStrings.h"
 #include "platform/Value.h"
 
 #include <string>

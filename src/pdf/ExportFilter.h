@@ -12,7 +12,7 @@ class TfrxReport;
 
 class TfrxCustomExportFilter : public TComponent {
 public:
-    explicit TfrxCustomExportFilter(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TfrxCustomExportFilter(TComponent* AOwner);
 
     bool ShowDialog = true;
     std::string FileName;

@@ -7,7 +7,7 @@
 #include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
 #include "platform/Text.h"
-#include "script/EvalMessages.h"
+#include "platform/ValueMessages.h"
 
 #include <cmath>
 #include <limits>
@@ -18,18 +18,18 @@ namespace {
 
 [[noreturn]] void CannotConvert(const Value& v, const char* target)
 {
-    throw Exception(FormatMessage(evalmsg::CannotConvert, {ValueKindName(v.Kind()), target}));
+    throw Exception(FormatMessage(valuemsg::CannotConvert, {ValueKindName(v.Kind()), target}));
 }
 
 // A float as a 64-bit integer, halves to even; out of range is an overflow.
 std::int64_t RoundToInt64(double d)
 {
     if (std::isnan(d))
-        throw Exception(evalmsg::InvalidFloatOp);
+        throw Exception(valuemsg::InvalidFloatOp);
     const double r = std::nearbyint(d);
     // 2^63 is exactly representable; anything at or above it does not fit.
     if (r >= 9223372036854775808.0 || r < -9223372036854775808.0)
-        throw Exception(evalmsg::IntOverflow);
+        throw Exception(valuemsg::IntOverflow);
     return static_cast<std::int64_t>(r);
 }
 
@@ -136,7 +136,7 @@ std::int32_t VarToInt32(const Value& v)
 {
     const std::int64_t i = VarToInt64(v);
     if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
-        throw Exception(evalmsg::IntOverflow);
+        throw Exception(valuemsg::IntOverflow);
     return static_cast<std::int32_t>(i);
 }
 
@@ -174,12 +174,12 @@ Currency VarToCurrency(const Value& v)
         const std::int64_t i = v.IntegerValue();
         if (i > std::numeric_limits<std::int64_t>::max() / Currency::Scale ||
             i < std::numeric_limits<std::int64_t>::min() / Currency::Scale)
-            throw Exception(evalmsg::FloatOverflow);
+            throw Exception(valuemsg::FloatOverflow);
         return Currency{i * Currency::Scale};
     }
     const double scaled = VarToFloat(v) * Currency::Scale;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
-        throw Exception(evalmsg::FloatOverflow);
+        throw Exception(valuemsg::FloatOverflow);
     return Currency{static_cast<std::int64_t>(std::nearbyint(scaled))};
 }
 

@@ -2,7 +2,7 @@
 #include "platform/Value.h"
 
 #include "platform/Exception.h"
-#include "script/EvalMessages.h"
+#include "platform/ValueMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,7 @@ NumClass ClassOf(const Value& v)
         return NumClass::Double;
     case ValueKind::Object:
     case ValueKind::Array:
-        throw Exception(evalmsg::InvalidVariantOp);
+        throw Exception(valuemsg::InvalidVariantOp);
     default:
         return NumClass::Integer;  // Empty, Boolean and the integer kinds
     }
@@ -59,7 +59,7 @@ Value IntegerArith(VarOp op, const Value& a, const Value& b)
         break;
     }
     if (overflow)
-        throw Exception(evalmsg::IntOverflow);
+        throw Exception(valuemsg::IntOverflow);
     return IntegerResult(r, a, b);
 }
 
@@ -86,7 +86,7 @@ Value CurrencyArith(VarOp op, const Value& a, const Value& b)
     }
     }
     if (r > std::numeric_limits<std::int64_t>::max() || r < std::numeric_limits<std::int64_t>::min())
-        throw Exception(evalmsg::FloatOverflow);
+        throw Exception(valuemsg::FloatOverflow);
     return Value(Currency{static_cast<std::int64_t>(r)});
 }
 
@@ -138,7 +138,7 @@ Value DivFloat(const Value& a, const Value& b)
 {
     const double x = VarToFloat(a), y = VarToFloat(b);
     if (y == 0)
-        throw Exception(x == 0 || std::isnan(x) ? evalmsg::InvalidFloatOp : evalmsg::FloatDivByZero);
+        throw Exception(x == 0 || std::isnan(x) ? valuemsg::InvalidFloatOp : valuemsg::FloatDivByZero);
     return FloatResult(x / y);
 }
 
@@ -147,7 +147,7 @@ Value DivMod(VarOp op, const Value& a, const Value& b)
     ClassOf(a), ClassOf(b);  // objects and arrays have no quotient
     const std::int64_t x = VarToInt64(a), y = VarToInt64(b);
     if (y == 0)
-        throw Exception(evalmsg::IntDivByZero);
+        throw Exception(valuemsg::IntDivByZero);
     if (y == -1)  // the one quotient that overflows: the smallest integer negated
         return op == VarOp::Mod ? IntegerResult(0, a, b) : IntegerArith(VarOp::Sub, Value(std::int32_t{0}), a);
     return IntegerResult(op == VarOp::DivInt ? x / y : x % y, a, b);
@@ -206,9 +206,9 @@ bool IsReference(const Value& v) { return v.Kind() == ValueKind::Object || v.Kin
 Value FloatResult(double d)
 {
     if (std::isnan(d))
-        throw Exception(evalmsg::InvalidFloatOp);
+        throw Exception(valuemsg::InvalidFloatOp);
     if (std::isinf(d))
-        throw Exception(evalmsg::FloatOverflow);
+        throw Exception(valuemsg::FloatOverflow);
     return Value(d);
 }
 
@@ -238,7 +238,7 @@ Value VarBinary(VarOp op, const Value& a, const Value& b)
     case VarOp::Shr:
         return Shift(op, a, b);
     }
-    throw Exception(evalmsg::InvalidVariantOp);
+    throw Exception(valuemsg::InvalidVariantOp);
 }
 
 Value VarNot(const Value& v)
@@ -282,7 +282,7 @@ VarCompareResult VarCompare(const Value& a, const Value& b)
     if (IsReference(a) || IsReference(b)) {
         if (VarSame(a, b))
             return VarCompareResult::Equal;
-        throw Exception(evalmsg::InvalidVariantOp);
+        throw Exception(valuemsg::InvalidVariantOp);
     }
     if (TextOrEmpty(a) && TextOrEmpty(b))
         return CompareTexts(a, b);

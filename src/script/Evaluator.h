@@ -6,9 +6,9 @@
 #pragma once
 
 #include "core/Persistent.h"
+#include "platform/Value.h"
 #include "script/ScriptScope.h"
 #include "script/ScriptTypes.h"
-#include "platform/Value.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 #include "script/ExpressionCache.h"
 
-#include "xml/XmlDocument.h"
-#include "xml/XmlItem.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptLanguages.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlItem.h"
 
 namespace orv {
 

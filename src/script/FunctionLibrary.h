@@ -3,8 +3,8 @@
 // that library and report functions share.
 #pragma once
 
-#include "script/ScriptTypes.h"
 #include "platform/Value.h"
+#include "script/ScriptTypes.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "script/Grammar.h"
 
-#include "xml/XmlDocument.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/ScriptMessages.h"
+#include "xml/XmlDocument.h"
 
 #include <functional>
 #include <sstream>

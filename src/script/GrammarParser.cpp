@@ -1,10 +1,10 @@
 #include "script/GrammarParser.h"
 
-#include "xml/XmlDocument.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "script/ScriptLimits.h"
 #include "script/ScriptMessages.h"
+#include "xml/XmlDocument.h"
 
 #include <cstdint>
 #include <optional>

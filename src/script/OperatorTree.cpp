@@ -1,10 +1,10 @@
 #include "script/OperatorTree.h"
 
-#include "xml/XmlItem.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/ScriptMessages.h"
+#include "xml/XmlItem.h"
 
 namespace orv {
 namespace {

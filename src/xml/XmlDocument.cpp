@@ -1,12 +1,12 @@
 #include "xml/XmlDocument.h"
 
+#include "platform/FileErrors.h"
+#include "platform/TempFile.h"
+#include "platform/WholeFile.h"
 #include "xml/XmlLimits.h"
 #include "xml/XmlMessages.h"
 #include "xml/XmlReader.h"
 #include "xml/XmlWriter.h"
-#include "platform/FileErrors.h"
-#include "platform/TempFile.h"
-#include "platform/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,12 +1,12 @@
 #include "xml/XmlItem.h"
 
-#include "xml/XmlLimits.h"
-#include "xml/XmlMessages.h"
-#include "xml/XmlText.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/PlatformMessages.h"
 #include "platform/Text.h"
+#include "xml/XmlLimits.h"
+#include "xml/XmlMessages.h"
+#include "xml/XmlText.h"
 
 #include <algorithm>
 

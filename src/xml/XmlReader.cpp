@@ -1,10 +1,10 @@
 #include "xml/XmlReader.h"
 
+#include "platform/Text.h"
 #include "xml/XmlError.h"
 #include "xml/XmlItem.h"
 #include "xml/XmlLimits.h"
 #include "xml/XmlMessages.h"
-#include "platform/Text.h"
 
 #include <array>
 #include <cstring>

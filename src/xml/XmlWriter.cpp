@@ -1,10 +1,10 @@
 #include "xml/XmlWriter.h"
 
+#include "platform/Exception.h"
 #include "xml/XmlItem.h"
 #include "xml/XmlLimits.h"
 #include "xml/XmlMessages.h"
 #include "xml/XmlReader.h"
-#include "platform/Exception.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "model/Component.h"
 
-#include "model/DataSet.h"
-#include "model/Bands.h"
-#include "model/Pages.h"
 #include "core/PropertyRegistry.h"
+#include "model/Bands.h"
+#include "model/DataSet.h"
+#include "model/Pages.h"
 #include "model/Report.h"
 #include "model/Units.h"
 #include "model/Views.h"

@@ -1,18 +1,18 @@
 #include "model/Serializer.h"
 
-#include "model/DataSet.h"
+#include "core/PropertyRegistry.h"
 #include "model/Bands.h"
+#include "model/DataSet.h"
 #include "model/Modules.h"
 #include "model/Pages.h"
-#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Units.h"
 #include "model/Views.h"
-#include "xml/XmlDocument.h"
 #include "platform/BinaryProperties.h"
 #include "platform/FormatSettings.h"
 #include "platform/StringsText.h"
 #include "platform/Text.h"
+#include "xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

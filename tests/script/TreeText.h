@@ -2,9 +2,9 @@
 // for test tables: leaves as name:text, other elements as name(children).
 #pragma once
 
-#include "xml/XmlDocument.h"
 #include "script/OperatorTree.h"
 #include "script/ScriptLanguages.h"
+#include "xml/XmlDocument.h"
 
 #include <string>
 
