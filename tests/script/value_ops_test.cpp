@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
 #include "platform/Object.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST(ValueOps, ComparisonAcrossKinds)
     TObject x, y;
     EXPECT_TRUE(VarSame(Value(&x), Value(&x)));
     EXPECT_FALSE(VarSame(Value(&x), Value(&y)));
-    EXPECT_THROW(VarCompare(Value(&x), Value(&y)), Exception);
+    EXPECT_EQ(test::MessageOf([&] { VarCompare(Value(&x), Value(&y)); }), "Invalid variant operation");
     EXPECT_TRUE(VarSame(Value(ValueArray{Value(1), Value("a")}), Value(ValueArray{Value(1.0), Value("a")})));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Object.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(Value, AskingForAnotherKindFails)
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Invalid variant type conversion from String");
     }
-    EXPECT_THROW((void)Value::Null().IntegerValue(), Exception);
+    EXPECT_EQ(test::MessageOf([&] { (void)Value::Null().IntegerValue(); }), "Invalid variant type conversion from Null");
     EXPECT_NE(Value(std::int32_t{1}), Value(std::int64_t{1})); // the kinds differ
 }
 

@@ -5,6 +5,7 @@
 #include "platform/FormatSettings.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ TEST(ValueText, ObjectsAndArraysHaveNoText)
 {
     TObject object;
     for (const Value& v : {Value(&object), Value(ValueArray{Value(1)})})
-        EXPECT_THROW(VarToStr(v), Exception) << ValueKindName(v.Kind());
+        EXPECT_EQ(test::MessageOf([&] { VarToStr(v); }),
+                  "Could not convert variant of type (" + std::string(ValueKindName(v.Kind())) + ") into type (String)");
 }
 
 } // namespace

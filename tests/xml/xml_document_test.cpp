@@ -1,10 +1,13 @@
 #include "xml/XmlDocument.h"
+
+#include "support/FileBytes.h"
+#include "support/MessageOf.h"
+#include "support/TempFolder.h"
 #include "xml/XmlLimits.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -44,39 +47,16 @@ std::string ReadAndDump(const std::string& text) {
     return Dump(doc.RootItem());
 }
 
-// The message of the Exception that Action raises, or "no error".
-template <typename Action>
-std::string ErrorText(Action action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
-std::string FileBytes(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A folder of its own for each test that touches files.
+// A folder of its own for each test that touches files; Dir ends with '/'.
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        FPath = std::string(ORVANTA_BINARY_DIR) + "/test-xml-" + test->name() + "/";
-        std::filesystem::remove_all(FPath);
-        std::filesystem::create_directories(FPath);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(FPath); }
-    const std::string& Path() const { return FPath; }
+    std::string Dir() const { return FFolder.Path().string() + "/"; }
     std::size_t FileCount() const {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(FPath), {}));
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(FFolder.Path()), {}));
     }
 
 private:
-    std::string FPath;
+    test::TempFolder FFolder{"orvanta-xml"};
 };
 
 // ---------------------------------------------------------------- escaping
@@ -129,7 +109,7 @@ TEST(XmlTextTest, DecodeXMLText) {
 }
 
 TEST(XmlTextTest, ReferenceThatIsNotAnIntegerRaisesTheConversionError) {
-    ExpectEach([](std::string_view text) { return ErrorText([text] { DecodeXMLText(text); }); }, {
+    ExpectEach([](std::string_view text) { return test::MessageOf([text] { DecodeXMLText(text); }); }, {
         {"&#abc;", "'abc' is not a valid integer value"},
         {"x&#1a;", "'1a' is not a valid integer value"},
         {"&#;65;", "';65' is not a valid integer value"},
@@ -202,10 +182,11 @@ TEST(XmlItemTest, ChildrenAreFoundMovedAndCounted) {
     EXPECT_EQ(root.ChildCount(), 3);
     EXPECT_EQ(a.ParentItem(), &b);
 
-    EXPECT_THROW(a.AdoptChild(b), Exception);  // b is a's parent: no cycles
-    EXPECT_THROW(a.AdoptChild(a), Exception);
+    const std::string kAdoptAncestor = "An element cannot become a child of itself or of its descendants";
+    EXPECT_EQ(test::MessageOf([&] { a.AdoptChild(b); }), kAdoptAncestor);  // b is a's parent: no cycles
+    EXPECT_EQ(test::MessageOf([&] { a.AdoptChild(a); }), kAdoptAncestor);
     EXPECT_EQ(a.ParentItem(), &b);
-    EXPECT_EQ(ErrorText([&] { root.ChildAt(3); }), "List index out of bounds (3)");
+    EXPECT_EQ(test::MessageOf([&] { root.ChildAt(3); }), "List index out of bounds (3)");
 
     std::unique_ptr<TfrxXMLItem> detached = root.DetachChild(0);
     EXPECT_EQ(detached->ParentItem(), nullptr);
@@ -515,7 +496,7 @@ void BuildPages(TfrxXMLItem& root) {
 TEST(XmlDeferralTest, ASpilledElementIsWrittenInFullAndFetchedBack) {
     ScratchFolder folder;
     TfrxXMLDocument doc;
-    doc.SetTempFolder(folder.Path());
+    doc.SetTempFolder(folder.Dir());
     BuildPages(doc.RootItem());
     const std::string full = Write(doc);
     const std::string tree = Dump(doc.RootItem());
@@ -527,7 +508,7 @@ TEST(XmlDeferralTest, ASpilledElementIsWrittenInFullAndFetchedBack) {
     EXPECT_EQ(pages.ChildAt(0).ChildCount(), 1);
     EXPECT_EQ(pages.ChildAt(2).ChildCount(), 0);
     EXPECT_FALSE(pages.ChildAt(2).IsLoaded());
-    EXPECT_EQ(doc.SpillFileName().rfind(folder.Path() + "fr", 0), 0u);
+    EXPECT_EQ(doc.SpillFileName().rfind(folder.Dir() + "fr", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(doc.SpillFileName()));
 
     EXPECT_EQ(Write(doc), full);
@@ -544,7 +525,7 @@ TEST(XmlDeferralTest, ASpilledElementIsWrittenInFullAndFetchedBack) {
 
 TEST(XmlDeferralTest, AFileReadDeferredKeepsMarkedElementsOnDisk) {
     ScratchFolder folder;
-    const std::string fileName = folder.Path() + "pages.fp3";
+    const std::string fileName = folder.Dir() + "pages.fp3";
     TfrxXMLDocument doc;
     BuildPages(doc.RootItem());
     doc.WriteToFile(fileName);
@@ -560,7 +541,7 @@ TEST(XmlDeferralTest, AFileReadDeferredKeepsMarkedElementsOnDisk) {
         EXPECT_FALSE(pages.ChildAt(i).IsLoaded());
         EXPECT_EQ(pages.ChildAt(i).AttrText(), "");
     }
-    EXPECT_EQ(Write(deferred), FileBytes(fileName));
+    EXPECT_EQ(Write(deferred), test::ReadFileBytes(fileName));
 
     // Spilling now must not lose the elements that still point into the file.
     deferred.FetchItem(pages.ChildAt(1));
@@ -569,7 +550,7 @@ TEST(XmlDeferralTest, AFileReadDeferredKeepsMarkedElementsOnDisk) {
     deferred.FetchItem(pages.ChildAt(2));
     deferred.FetchItem(pages.ChildAt(1));
     EXPECT_EQ(Dump(deferred.RootItem()), tree);
-    EXPECT_EQ(Write(deferred), FileBytes(fileName));
+    EXPECT_EQ(Write(deferred), test::ReadFileBytes(fileName));
 }
 
 TEST(XmlDeferralTest, AnElementSpilledInsideASpilledElementComesBack) {
@@ -618,11 +599,11 @@ TEST(XmlDocumentTest, AFailedWriteToFileLeavesNoFile) {
     ScratchFolder folder;
     TfrxXMLDocument doc;
     doc.RootItem().SetTagName("r");
-    EXPECT_EQ(ErrorText([&] { doc.WriteToFile(folder.Path() + "missing/out.xml"); }),
-              "Cannot create file \"" + folder.Path() + "missing/out.xml.partial\". No such file or directory");
+    EXPECT_EQ(test::MessageOf([&] { doc.WriteToFile(folder.Dir() + "missing/out.xml"); }),
+              "Cannot create file \"" + folder.Dir() + "missing/out.xml.partial\". No such file or directory");
     EXPECT_EQ(folder.FileCount(), 0u);
-    EXPECT_EQ(ErrorText([&] { doc.ReadFromFile(folder.Path() + "missing.xml"); }),
-              "Cannot open file \"" + folder.Path() + "missing.xml\". No such file or directory");
+    EXPECT_EQ(test::MessageOf([&] { doc.ReadFromFile(folder.Dir() + "missing.xml"); }),
+              "Cannot open file \"" + folder.Dir() + "missing.xml\". No such file or directory");
 }
 
 } // namespace
