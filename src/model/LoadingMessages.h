@@ -26,8 +26,4 @@ inline constexpr const char* ContainerTooLarge = "The container unpacks to more 
 inline constexpr const char* ContainerRatio = "The container unpacks to more than %d times its compressed size";
 inline constexpr const char* ContainerReadError = "The container cannot be read";
 
-// Writing a container
-inline constexpr const char* CompressFailed = "Compression failed (%s)";
-inline constexpr const char* StreamWriteError = "Stream write error";
-
 } // namespace orv::msg

@@ -1,6 +1,7 @@
 #include "xml/XmlDocument.h"
 
 #include "platform/FileErrors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/TempFile.h"
 #include "platform/WholeFile.h"
 #include "xml/XmlLimits.h"
@@ -29,7 +30,7 @@ void CopyWholeStream(std::istream& source, std::ostream& target) {
         target.write(block.data(), source.gcount());
     }
     source.clear();
-    if (!target) throw Exception(xmlmsg::StreamWriteError);
+    if (!target) throw Exception(platmsg::StreamWriteError);
 }
 
 } // namespace
@@ -126,7 +127,7 @@ void TfrxXMLDocument::SpillItem(TfrxXMLItem& item) {
     if (offset + bytes.size() > kMaxStreamOffset) throw Exception(xmlmsg::StreamOffsetTooLarge);
     spill.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     spill.flush();
-    if (!spill) throw Exception(xmlmsg::StreamWriteError);
+    if (!spill) throw Exception(platmsg::StreamWriteError);
     item.SetStreamOffset(offset);
     item.DropChildren();
 }

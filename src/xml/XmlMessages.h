@@ -1,5 +1,5 @@
 // The fixed texts of the XML layer: the error every malformed document ends
-// in, the list and stream errors it raises, and the detail of each way
+// in, the stream and tree errors it raises, and the detail of each way
 // a document can be malformed.
 #pragma once
 
@@ -7,7 +7,6 @@ namespace orv::xmlmsg {
 
 inline constexpr const char* InvalidFileFormat = "Invalid file format";
 inline constexpr const char* StreamSeekError = "Stream seek error";
-inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* AdoptUnowned = "An element without a parent cannot be adopted by reference";
 inline constexpr const char* AdoptAncestor = "An element cannot become a child of itself or of its descendants";
 inline constexpr const char* StreamOffsetTooLarge = "Stream offset beyond 40 bits";

@@ -1,6 +1,7 @@
 #include "xml/XmlWriter.h"
 
 #include "platform/Exception.h"
+#include "platform/PlatformMessages.h"
 #include "xml/XmlItem.h"
 #include "xml/XmlLimits.h"
 #include "xml/XmlMessages.h"
@@ -45,7 +46,7 @@ void TfrxXMLWriter::EndLine() {
 void TfrxXMLWriter::Flush() {
     FStream.write(FBuffer.data(), static_cast<std::streamsize>(FBuffer.size()));
     FBuffer.clear();
-    if (!FStream) throw Exception(xmlmsg::StreamWriteError);
+    if (!FStream) throw Exception(platmsg::StreamWriteError);
 }
 
 void TfrxXMLWriter::Indent(int depth) {
