@@ -1,9 +1,9 @@
 #include "model/ReportScript.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "platform/Exception.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 
@@ -57,12 +57,18 @@ const MethodRow kMethods[] = {
      [](TObject& self, CallArgs&) { return Value(DataSetOf(self).Eof()); }},
 };
 
-void RegisterMethods()
+// What every script sees of the report layer: the methods above, the global
+// variables, and the variable lists read by name (Variables['Name']).
+void RegisterScriptNames()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         for (const MethodRow& m : kMethods)
             RegisterScriptMethod(m.cls(), m.declaration, m.impl);
+        RegisterGlobalScriptObject("frxGlobalVariables", &frxGlobalVariables(), &TfrxVariables::StaticClass());
+        RegisterScriptIndexer(TfrxVariables::StaticClass(), [](TObject& self, const Value& index) {
+            return static_cast<TfrxVariables&>(self).Get(VarToStr(index));
+        });
     });
 }
 
@@ -70,7 +76,7 @@ void RegisterMethods()
 
 TfrxReportScript::TfrxReportScript(TfrxReport& report) : ScriptScope(&GlobalScriptScope()), FReport(report)
 {
-    RegisterMethods();
+    RegisterScriptNames();
     AddComponent("Report", &report);
     FValue = &AddVariable("Value");
     FSelf = &AddVariable("Self", ScriptType::Object);
@@ -127,13 +133,9 @@ const TfrxResolvedName& TfrxReportScript::ResolvedName(std::string_view text)
         r.Kind = TfrxResolvedName::TKind::Field;
         r.DataSet.Set(ref.DataSet);
         r.Field = ref.Field;
-    } else {
-        for (std::size_t i = 0; i < FReport.SystemVariableNames.Count(); ++i)
-            if (SameText(FReport.SystemVariableNames[i], text)) {
-                r.Kind = TfrxResolvedName::TKind::SystemVariable;
-                r.SystemVariable = static_cast<long>(i);
-                break;
-            }
+    } else if (const std::optional<TfrxSystemVariable> variable = FindSystemVariable(text)) {
+        r.Kind = TfrxResolvedName::TKind::SystemVariable;
+        r.SystemVariable = *variable;
     }
     r.Identifier = IsIdentifier(text);
     return FNames.emplace(std::string(text), std::move(r)).first->second;
@@ -167,7 +169,7 @@ void TfrxReportScript::AddReportFunctions()
     for (const char* declaration : kAggregates) {
         const RoutineDecl decl = ParseDeclaration(declaration);
         AddFunction(MakeFunction(declaration, [name = decl.name](CallArgs&) -> Value {
-            throw Exception(Format(evalmsg::AggregateOutsideRun, {name}));
+            throw Exception(FormatMessage(evalmsg::AggregateOutsideRun, {name}));
         }));
     }
 }
