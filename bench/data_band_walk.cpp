@@ -3,7 +3,7 @@
 // footer, into the prepared pages store (about 2 000 output pages): the
 // walk, the memos' expansion of one field each, the layout and the store.
 #include "data/JsonDataSet.h"
-#include "engine/ReportPreparation.h"
+#include "model/ReportPreparation.h"
 #include "model/Bands.h"
 #include "model/Pages.h"
 #include "model/PreviewPages.h"

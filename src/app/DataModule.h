@@ -2,8 +2,8 @@
 // report with its fallback page, the log, and the two stages of the job.
 #pragma once
 
+#include "core/Persistent.h"
 #include "model/Modules.h"
-#include "model/Persistent.h"
 #include "platform/ZConnection.h"
 #include "platform/ZQuery.h"
 

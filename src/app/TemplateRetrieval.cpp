@@ -8,6 +8,7 @@
 #include "model/Report.h"
 #include "model/Views.h"
 #include "platform/Text.h"
+#include "xml/XmlMessages.h"
 
 #include <exception>
 #include <sstream>

@@ -7,7 +7,7 @@
 
 #include "engine/Aggregates.h"
 #include "model/CustomEngine.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <functional>
 #include <string>
@@ -56,9 +56,6 @@ private:
 // equals Null, texts compare by their characters, numbers by value.
 bool SameGroupValue(const Value& a, const Value& b);
 
-// The date and time a run starts at, as days since 30 December 1899.
-using TfrxClock = std::function<double()>;
-
 class TfrxEngine : public TfrxCustomEngine {
 public:
     // The report's engine until destroyed; writes into the report's
@@ -97,10 +94,6 @@ public:
     TfrxBand* CurrentBand = nullptr;
     TfrxAggregateList& Aggregates() { return FAggregates; }
 
-    // Where the start date and time come from (the system clock by default).
-    void SetClock(TfrxClock clock) { FClock = std::move(clock); }
-    // Replaces the modal showing of dialog pages; answers whether to go on.
-    std::function<bool(TfrxPage&)> OnRunDialog;
     // Components told about every record shown.
     std::vector<std::function<void(TfrxBand&)>> Listeners;
 
@@ -198,7 +191,6 @@ private:
     TfrxReport& FReport;
     TfrxPreviewPages& FPages;
     TfrxAggregateList FAggregates;
-    TfrxClock FClock;
 
     TfrxReportPage* FPage = nullptr;  // the report page being run
     long double PageOffsetX = 0;

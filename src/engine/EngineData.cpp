@@ -3,7 +3,7 @@
 // under each record, multi-column rows and the outline entries.
 #include "engine/Engine.h"
 
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "engine/BandKinds.h"
 #include "engine/BandLinking.h"
 #include "model/PreviewPages.h"

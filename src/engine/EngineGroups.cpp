@@ -3,7 +3,7 @@
 // the group's last record), nested groups and drill-down.
 #include "engine/Engine.h"
 
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "engine/BandLinking.h"
 #include "model/Bands.h"
 #include "model/Report.h"

@@ -3,14 +3,14 @@
 // page, the footers, summary and overlays at its end, and the breaks.
 #include "engine/Engine.h"
 
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "engine/BandKinds.h"
 #include "model/Bands.h"
-#include "model/ModelText.h"
+#include "platform/NumberText.h"
 #include "model/Pages.h"
 #include "model/PaperTable.h"
 #include "model/PreviewPages.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Units.h"
 #include "model/Views.h"

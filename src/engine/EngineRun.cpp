@@ -3,7 +3,7 @@
 // end of the run on every path.
 #include "engine/Engine.h"
 
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "engine/BandLinking.h"
 #include "engine/EngineMessages.h"
 #include "model/PreviewPages.h"
@@ -71,8 +71,7 @@ bool TfrxHeaderList::Contains(const TfrxBand* band) const
 }
 
 TfrxEngine::TfrxEngine(TfrxReport& report)
-    : TfrxCustomEngine(report), FReport(report), FPages(report.PreviewPages()),
-      FClock([] { return CurrentDateTime(); })
+    : TfrxCustomEngine(report), FReport(report), FPages(report.PreviewPages())
 {
 }
 
@@ -149,7 +148,7 @@ bool TfrxEngine::BeginRun()
     LastFooterHeight = 0;
     FPages.PrepareForRun();
     SetAppendMode(true);
-    const double now = FClock();
+    const double now = Now();
     SetStartDate(std::floor(now));
     SetStartTime(now - StartDate());
     SetRunning(true);

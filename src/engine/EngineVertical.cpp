@@ -8,7 +8,7 @@
 #include "model/PreviewPages.h"
 #include "model/Bands.h"
 #include "model/Pages.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Views.h"
 

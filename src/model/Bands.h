@@ -2,10 +2,10 @@
 // engine places per report, page, column, group and data record.
 #pragma once
 
-#include "data/DataSet.h"
 #include "model/Component.h"
+#include "model/DataSet.h"
 #include "model/Fill.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <memory>
 #include <string>

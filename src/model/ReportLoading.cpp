@@ -5,15 +5,15 @@
 #include "model/Compressor.h"
 #include "model/LoadingMessages.h"
 #include "model/Pages.h"
-#include "model/XmlError.h"
-#include "model/XmlReader.h"
 #include "platform/Console.h"
 #include "platform/FileErrors.h"
-#include "platform/Paths.h"
+#include "platform/MessageText.h"
 #include "platform/PasswordDialog.h"
-#include "platform/StringFormat.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WholeFile.h"
+#include "xml/XmlError.h"
+#include "xml/XmlReader.h"
 
 #include <cerrno>
 #include <fstream>
@@ -183,7 +183,7 @@ TfrxTemplateLoad TfrxReport::LoadTemplateFromStream(std::istream& stream)
     LoadingInProgress = false;
     compressor.reset();
     if (!ParentReport.empty()) {
-        const std::string text = Format(msg::AncestorNotSupported, {ParentReport});
+        const std::string text = FormatMessage(msg::AncestorNotSupported, {ParentReport});
         AddError(text);
         if (result.Result == TfrxLoadResult::Loaded)
             result = {TfrxLoadResult::NeedsAncestor, text};
@@ -206,7 +206,7 @@ void TfrxReport::ReadTemplate(std::istream& stream)
     const std::string root = RootElementName(stream);
     if (!root.empty() && !SameText(root, kRootElement)) {
         Clear();
-        throw ENotATemplate(Format(msg::NotATemplate, {root}));
+        throw ENotATemplate(FormatMessage(msg::NotATemplate, {root}));
     }
     if (!EngineOptions.ThreadSafeMode) {
         LoadFromStream(stream);

@@ -1,11 +1,11 @@
 #include "model/ReportScript.h"
 
+#include "core/PropertyRegistry.h"
 #include "model/Bands.h"
 #include "model/CustomEngine.h"
-#include "model/PropertyRegistry.h"
 #include "model/Report.h"
 #include "platform/Exception.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 
@@ -73,12 +73,18 @@ int AggregateFlags(TfrxReport& report, const std::string& text)
     return Trim(text).empty() ? 0 : VarToInt32(report.Calc(text));
 }
 
-void RegisterMethods()
+// What every script sees of the report layer: the methods above, the global
+// variables, and the variable lists read by name (Variables['Name']).
+void RegisterScriptNames()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         for (const MethodRow& m : kMethods)
             RegisterScriptMethod(m.cls(), m.declaration, m.impl);
+        RegisterGlobalScriptObject("frxGlobalVariables", &frxGlobalVariables(), &TfrxVariables::StaticClass());
+        RegisterScriptIndexer(TfrxVariables::StaticClass(), [](TObject& self, const Value& index) {
+            return static_cast<TfrxVariables&>(self).Get(VarToStr(index));
+        });
     });
 }
 
@@ -86,7 +92,7 @@ void RegisterMethods()
 
 TfrxReportScript::TfrxReportScript(TfrxReport& report) : ScriptScope(&GlobalScriptScope()), FReport(report)
 {
-    RegisterMethods();
+    RegisterScriptNames();
     AddComponent("Report", &report);
     FValue = &AddVariable("Value");
     FSelf = &AddVariable("Self", ScriptType::Object);
@@ -143,13 +149,9 @@ const TfrxResolvedName& TfrxReportScript::ResolvedName(std::string_view text)
         r.Kind = TfrxResolvedName::TKind::Field;
         r.DataSet.Set(ref.DataSet);
         r.Field = ref.Field;
-    } else {
-        for (std::size_t i = 0; i < FReport.SystemVariableNames.Count(); ++i)
-            if (SameText(FReport.SystemVariableNames[i], text)) {
-                r.Kind = TfrxResolvedName::TKind::SystemVariable;
-                r.SystemVariable = static_cast<long>(i);
-                break;
-            }
+    } else if (const std::optional<TfrxSystemVariable> variable = FindSystemVariable(text)) {
+        r.Kind = TfrxResolvedName::TKind::SystemVariable;
+        r.SystemVariable = *variable;
     }
     r.Identifier = IsIdentifier(text);
     return FNames.emplace(std::string(text), std::move(r)).first->second;
@@ -183,9 +185,9 @@ void TfrxReportScript::AddReportFunctions()
     for (const char* declaration : kAggregates) {
         const RoutineDecl decl = ParseDeclaration(declaration);
         AddFunction(MakeFunction(declaration, [r, name = decl.name](CallArgs& a) -> Value {
-            TfrxCustomEngine* engine = r->Engine();
+            TfrxCustomEngine* engine = r->CurrentEngine();
             if (!engine || !engine->Running())
-                throw Exception(Format(evalmsg::AggregateOutsideRun, {name}));
+                throw Exception(FormatMessage(evalmsg::AggregateOutsideRun, {name}));
             // COUNT has no expression: its first argument is the band.
             const std::size_t band = SameText(name, "COUNT") ? 0 : 1;
             return engine->AggregateValue(name, band ? Trim(a.Text(0)) : std::string(), AggregateBand(*r, a.Text(band)),

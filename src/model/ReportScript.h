@@ -4,8 +4,9 @@
 // whose names come after these.
 #pragma once
 
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "platform/Text.h"
+#include "model/SystemVariables.h"
 #include "script/ExpressionCache.h"
 #include "script/ScriptScope.h"
 
@@ -39,7 +40,7 @@ struct TfrxResolvedName {
     TKind Kind = TKind::Other;
     TComponentLink<TfrxDataSet> DataSet;
     std::string Field;
-    long SystemVariable = -1;
+    TfrxSystemVariable SystemVariable = svDate;
     bool Identifier = false;
 };
 

@@ -1,6 +1,6 @@
-// Fixed texts of expression evaluation, as formats for Format
-// (platform/StringFormat.h). The report's own messages are Spanish; the
-// faults of values and arithmetic carry the platform's English texts.
+// Fixed texts of expression evaluation, as templates for FormatMessage
+// (platform/MessageText.h). The report's own messages are Spanish; the
+// faults of values and arithmetic are the platform's (platform/ValueMessages.h).
 #pragma once
 
 namespace orv::evalmsg {
@@ -32,16 +32,5 @@ inline constexpr const char* ObjectGone = "El objeto '%s' ya no existe";
 inline constexpr const char* OleNotAvailable = "No hay objetos OLE en esta plataforma: %s";
 // Completed with the limit.
 inline constexpr const char* ArrayTooLarge = "Una matriz no puede tener m\xE1s de %d elementos";
-
-// The platform's texts for faults of values and arithmetic.
-inline constexpr const char* FloatDivByZero = "Floating point division by zero";
-inline constexpr const char* IntDivByZero = "Division by zero";
-inline constexpr const char* IntOverflow = "Integer overflow";
-inline constexpr const char* FloatOverflow = "Floating point overflow";
-inline constexpr const char* InvalidFloatOp = "Invalid floating point operation";
-inline constexpr const char* InvalidVariantOp = "Invalid variant operation";
-inline constexpr const char* RangeError = "Range check error";
-// Completed with the value's kind and the target type.
-inline constexpr const char* CannotConvert = "Could not convert variant of type (%s) into type (%s)";
 
 } // namespace orv::evalmsg

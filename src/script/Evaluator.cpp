@@ -1,15 +1,15 @@
 #include "script/Evaluator.h"
 
-#include "model/PropertyRegistry.h"
-#include "model/Report.h"
-#include "model/XmlItem.h"
+#include "core/PropertyRegistry.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
-#include "platform/StringFormat.h"
 #include "platform/Text.h"
+#include "platform/ValueMessages.h"
 #include "script/EvalMessages.h"
 #include "script/OperatorTree.h"
 #include "script/ScriptMessages.h"
+#include "xml/XmlItem.h"
 
 #include <charconv>
 
@@ -284,7 +284,7 @@ private:
             }
             const BinaryInfo* b = FindBinary(n.op);
             if (!b && !SameText(n.op, "in"))
-                throw Exception(Format(scriptmsg::MalformedExpression, {expr.GetAttr("pos")}));
+                throw Exception(FormatMessage(scriptmsg::MalformedExpression, {expr.GetAttr("pos")}));
             if (f.state == 1) {
                 f.state = 2;
                 const bool shortCircuit = b && results.back().type == ScriptType::Boolean &&
@@ -378,7 +378,7 @@ private:
             return SetConstructor(item);
         if (IsTag(item, "dsgn"))
             return Designator(item);
-        throw Exception(Format(scriptmsg::MalformedExpression, {item.GetAttr("pos") + " (" + tag + ")"}));
+        throw Exception(FormatMessage(scriptmsg::MalformedExpression, {item.GetAttr("pos") + " (" + tag + ")"}));
     }
 
     StaticType Constant(Value v)
@@ -439,7 +439,7 @@ private:
             FScope.FindOwn(name, s);
             return s;
         }
-        throw Exception(Format(evalmsg::UndeclaredIdentifier, {name}));
+        throw Exception(FormatMessage(evalmsg::UndeclaredIdentifier, {name}));
     }
 
     StaticType First(const std::string& name, const std::vector<const TfrxXMLItem*>& args)
@@ -546,7 +546,7 @@ private:
                 Emit(Op::CallMethod, Add(FOut.FMethods, m), n, -n);
                 return {m->decl.result};
             }
-            throw Exception(Format(evalmsg::UndeclaredIdentifier, {name}));
+            throw Exception(FormatMessage(evalmsg::UndeclaredIdentifier, {name}));
         }
         if (t.type != ScriptType::Object && t.type != ScriptType::Variant)
             Incompatible();
@@ -588,7 +588,7 @@ bool InArray(const Value& v, const Value& set)
     if (set.IsNull() || set.IsEmpty())
         return false;
     if (set.Kind() != ValueKind::Array)
-        throw Exception(evalmsg::InvalidVariantOp);
+        throw Exception(valuemsg::InvalidVariantOp);
     const ValueArray& items = set.AsArray();
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i + 2 < items.size() && items[i + 1].IsNull()) {
@@ -606,7 +606,7 @@ TPersistent& PersistentOf(const Value& v)
 {
     auto* p = dynamic_cast<TPersistent*>(VarToObject(v));
     if (!p)
-        throw Exception(evalmsg::InvalidVariantOp);
+        throw Exception(valuemsg::InvalidVariantOp);
     return *p;
 }
 
@@ -616,20 +616,21 @@ Value IndexValue(const Value& target, std::span<Value> indexes)
         if (target.Kind() == ValueKind::Array) {
             const std::int64_t i = VarToInt64(indexes[0]);
             if (i < 0 || i >= static_cast<std::int64_t>(target.AsArray().size()))
-                throw Exception(evalmsg::RangeError);
+                throw Exception(valuemsg::RangeError);
             return target.AsArray()[static_cast<std::size_t>(i)];
         }
         if (IsTextKind(target.Kind())) {
             const std::string s = VarToStr(target);
             const std::int64_t i = VarToInt64(indexes[0]);
             if (i < 1 || i > static_cast<std::int64_t>(s.size()))
-                throw Exception(evalmsg::RangeError);
+                throw Exception(valuemsg::RangeError);
             return Value(std::string(1, s[static_cast<std::size_t>(i - 1)]));
         }
-        if (auto* vars = dynamic_cast<TfrxVariables*>(VarToObject(target)))
-            return vars->Get(VarToStr(indexes[0]));
+        if (auto* object = dynamic_cast<TPersistent*>(VarToObject(target)))
+            if (const ScriptIndexer* indexer = FindScriptIndexer(object->ClassInfo()))
+                return (*indexer)(*object, indexes[0]);
     }
-    throw Exception(evalmsg::InvalidVariantOp);
+    throw Exception(valuemsg::InvalidVariantOp);
 }
 
 } // namespace
@@ -653,7 +654,7 @@ Value CompiledExpression::Run() const
             const ObjectRef& ref = FObjects[static_cast<std::size_t>(in.a)];
             TObject* obj = ref.isComponent ? ref.component.Get() : ref.object;
             if (ref.isComponent && !obj)
-                throw Exception(Format(evalmsg::ObjectGone, {ref.name}));
+                throw Exception(FormatMessage(evalmsg::ObjectGone, {ref.name}));
             stack.push_back(Value(obj));
             break;
         }
@@ -665,7 +666,7 @@ Value CompiledExpression::Run() const
             const std::string& name = FNames[static_cast<std::size_t>(in.a)];
             const TPropInfo* p = obj.ClassInfo().FindProperty(name);
             if (!p)
-                throw Exception(Format(evalmsg::UndeclaredIdentifier, {name}));
+                throw Exception(FormatMessage(evalmsg::UndeclaredIdentifier, {name}));
             stack.back() = p->GetValue(obj);
             break;
         }
@@ -674,7 +675,7 @@ Value CompiledExpression::Run() const
             CallArgs args(top(n));
             TObject* self = VarToObject(stack[stack.size() - n - 1]);
             if (!self)
-                throw Exception(evalmsg::InvalidVariantOp);
+                throw Exception(valuemsg::InvalidVariantOp);
             Value r = FMethods[static_cast<std::size_t>(in.a)]->impl(*self, args);
             drop(n);
             stack.back() = std::move(r);

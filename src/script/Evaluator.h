@@ -5,10 +5,10 @@
 // the tree, which the parser bounds.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
+#include "platform/Value.h"
 #include "script/ScriptScope.h"
 #include "script/ScriptTypes.h"
-#include "script/Value.h"
 
 #include <memory>
 #include <string>

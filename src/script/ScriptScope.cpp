@@ -1,7 +1,7 @@
 #include "script/ScriptScope.h"
 
-#include "model/PropertyRegistry.h"
-#include "model/Report.h"
+#include "core/Persistent.h"
+#include "core/PropertyRegistry.h"
 #include "platform/Text.h"
 
 #include <mutex>
@@ -12,6 +12,18 @@ namespace orv {
 
 namespace {
 
+// Objects registered for every script, by lower-case name.
+struct GlobalObjectTable {
+    std::mutex lock;
+    std::map<std::string, Symbol> objects;
+};
+
+GlobalObjectTable& GlobalObjects()
+{
+    static GlobalObjectTable table;
+    return table;
+}
+
 // The names registered once for every script.
 class GlobalScope : public ScriptScope {
 public:
@@ -21,12 +33,11 @@ public:
         AddConstant("False", Value(false));
         AddConstant("nil", Value(static_cast<TObject*>(nullptr)));
         AddConstant("Null", Value::Null());
-        AddObject("frxGlobalVariables", &frxGlobalVariables(), &TfrxVariables::StaticClass());
     }
 
     bool FindOwn(std::string_view name, Symbol& out) const override
     {
-        if (ScriptScope::FindOwn(name, out))
+        if (ScriptScope::FindOwn(name, out) || FindObject(name, out))
             return true;
         if (const FunctionEntry* f = FindLibraryFunction(name)) {
             out = Symbol{Symbol::Kind::Function, f->decl.name};
@@ -40,6 +51,18 @@ public:
         }
         return false;
     }
+
+private:
+    static bool FindObject(std::string_view name, Symbol& out)
+    {
+        GlobalObjectTable& t = GlobalObjects();
+        std::lock_guard lock(t.lock);
+        auto it = t.objects.find(LowerCase(name));
+        if (it == t.objects.end())
+            return false;
+        out = it->second;
+        return true;
+    }
 };
 
 struct MethodTable {
@@ -50,6 +73,17 @@ struct MethodTable {
 MethodTable& Methods()
 {
     static MethodTable table;
+    return table;
+}
+
+struct IndexerTable {
+    std::mutex lock;
+    std::deque<std::pair<const TClassInfo*, ScriptIndexer>> indexers;  // stable addresses
+};
+
+IndexerTable& Indexers()
+{
+    static IndexerTable table;
     return table;
 }
 
@@ -98,13 +132,22 @@ void ScriptScope::AddFunction(FunctionEntry entry)
     FSymbols[LowerCase(f.decl.name)] = std::move(s);
 }
 
-void ScriptScope::AddObject(std::string_view name, TObject* object, const TClassInfo* cls)
+namespace {
+
+Symbol ObjectSymbol(std::string_view name, TObject* object, const TClassInfo* cls)
 {
     Symbol s{Symbol::Kind::Object, std::string(name)};
     s.type = ScriptType::Object;
     s.object = object;
     s.cls = cls;
-    FSymbols[LowerCase(name)] = std::move(s);
+    return s;
+}
+
+} // namespace
+
+void ScriptScope::AddObject(std::string_view name, TObject* object, const TClassInfo* cls)
+{
+    FSymbols[LowerCase(name)] = ObjectSymbol(name, object, cls);
 }
 
 void ScriptScope::AddComponent(std::string_view name, TComponent* component)
@@ -126,6 +169,13 @@ const ScriptScope& GlobalScriptScope()
     return scope;
 }
 
+void RegisterGlobalScriptObject(std::string_view name, TObject* object, const TClassInfo* cls)
+{
+    GlobalObjectTable& t = GlobalObjects();
+    std::lock_guard lock(t.lock);
+    t.objects[LowerCase(name)] = ObjectSymbol(name, object, cls);
+}
+
 void RegisterScriptMethod(const TClassInfo& cls, std::string_view declaration,
                           std::function<Value(TObject& self, CallArgs& args)> impl)
 {
@@ -142,6 +192,24 @@ const ScriptMethod* FindScriptMethod(const TClassInfo& cls, std::string_view nam
         for (const auto& [owner, method] : t.methods)
             if (owner == c && SameText(method.decl.name, name))
                 return &method;
+    return nullptr;
+}
+
+void RegisterScriptIndexer(const TClassInfo& cls, ScriptIndexer indexer)
+{
+    IndexerTable& t = Indexers();
+    std::lock_guard lock(t.lock);
+    t.indexers.emplace_back(&cls, std::move(indexer));
+}
+
+const ScriptIndexer* FindScriptIndexer(const TClassInfo& cls)
+{
+    IndexerTable& t = Indexers();
+    std::lock_guard lock(t.lock);
+    for (const TClassInfo* c = &cls; c; c = c->Parent())
+        for (const auto& [owner, indexer] : t.indexers)
+            if (owner == c)
+                return &indexer;
     return nullptr;
 }
 

@@ -4,9 +4,9 @@
 // registered for every script.
 #pragma once
 
+#include "platform/Value.h"
 #include "script/FunctionLibrary.h"
 #include "script/ScriptTypes.h"
-#include "script/Value.h"
 
 #include <deque>
 #include <functional>
@@ -72,9 +72,21 @@ private:
     std::deque<FunctionEntry> FFunctions;
 };
 
-// The names every script sees: True, False, nil, Null, the built-in library,
-// the registered classes and frxGlobalVariables.
+// The names every script sees: True, False, nil, Null, the objects
+// registered below, the built-in library and the registered classes.
 const ScriptScope& GlobalScriptScope();
+
+// An object that every script sees under a name; the layers above the script
+// register theirs (the report's frxGlobalVariables). A later registration of
+// the same name replaces the earlier one.
+void RegisterGlobalScriptObject(std::string_view name, TObject* object, const TClassInfo* cls);
+
+// The default indexed property of a class: Target[Index] on an object of the
+// class (or of a descendant) reads it.
+using ScriptIndexer = std::function<Value(TObject& self, const Value& index)>;
+void RegisterScriptIndexer(const TClassInfo& cls, ScriptIndexer indexer);
+// The indexer of the class or its nearest ancestor, or none.
+const ScriptIndexer* FindScriptIndexer(const TClassInfo& cls);
 
 // Methods that scripts may call on objects of a class (and its descendants).
 struct ScriptMethod {

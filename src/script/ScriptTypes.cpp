@@ -1,11 +1,12 @@
 #include "script/ScriptTypes.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
-#include "platform/StringFormat.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
+#include "script/ScriptMessages.h"
 
 #include <cctype>
 
@@ -60,7 +61,7 @@ public:
         if (!SameText(Next(), token))
             Fail();
     }
-    [[noreturn]] void Fail() const { throw Exception("Invalid routine declaration: " + std::string(FText)); }
+    [[noreturn]] void Fail() const { throw Exception(FormatMessage(scriptmsg::InvalidDeclaration, {FText})); }
 
 private:
     static bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
@@ -115,7 +116,7 @@ ScriptType TypeOfName(std::string_view name)
             return t.type;
     if (FindClass(name))
         return ScriptType::Object;
-    throw Exception(Format(evalmsg::UnknownType, {std::string(name)}));
+    throw Exception(FormatMessage(evalmsg::UnknownType, {std::string(name)}));
 }
 
 bool IsNumericType(ScriptType t) { return t == ScriptType::Integer || t == ScriptType::Float; }

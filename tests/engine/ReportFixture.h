@@ -6,7 +6,7 @@
 #include "PreparedPages.h"
 
 #include "data/JsonDataSet.h"
-#include "engine/ReportPreparation.h"
+#include "model/ReportPreparation.h"
 #include "model/Bands.h"
 #include "model/Pages.h"
 #include "model/Report.h"

@@ -4,7 +4,7 @@
 #include "ReportFixture.h"
 
 #include "engine/BandLinking.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 
 #include <gtest/gtest.h>
 
