@@ -96,6 +96,20 @@ public:
 // The process-wide variables that scripts see as frxGlobalVariables.
 TfrxVariables& frxGlobalVariables();
 
+// What a template load gave: a report to run, or nothing usable and why.
+enum class TfrxLoadResult {
+    Loaded,        // a template (errors of single objects may have been collected)
+    NotATemplate,  // not XML, a damaged container, another kind of document
+    NeedsPassword, // its password was not given: the report was emptied
+    NeedsAncestor, // it inherits from a report that cannot be loaded
+};
+
+struct TfrxTemplateLoad {
+    TfrxLoadResult Result = TfrxLoadResult::Loaded;
+    // The error text that says why it is not loaded; empty when loaded.
+    std::string Reason;
+};
+
 class TfrxReport : public TfrxComponent {
 public:
     explicit TfrxReport(TComponent* AOwner);
@@ -111,6 +125,31 @@ public:
     // Turns the template and its datasets into prepared pages; true when the
     // run ended and no error was collected.
     bool PrepareDocument(bool DiscardPrevious = true);
+
+    // --- what a preparation uses of the report (ReportRun.cpp) ---
+    // Adds "El Dataset "X" no existe" for every listed dataset that is not
+    // there; true when Errors is empty afterwards.
+    bool VerifyDatasetList();
+    // Makes the report's script ready to run for Target (the report itself,
+    // or a child report for which a parent's script is compiled); false
+    // with the reason in Errors when it does not compile.
+    bool CompileReportScript(TfrxReport& target);
+    // Runs the script procedure HandlerName with Obj when the name is not
+    // empty and (Always or a run is in progress): the one way the engine
+    // calls the handlers that templates name.
+    void FireScriptEvent(TfrxComponent* obj, const std::string& handlerName, bool always);
+
+    // A request to stop, tested between records, pages and copies.
+    bool Terminated = false;
+    // Program events around a preparation, each called with the report, and
+    // around every band and view output, called with the object.
+    std::function<void(TfrxReport&)> OnBeginDoc;
+    std::function<void(TfrxReport&)> OnAfterScriptCompile;
+    std::function<void(TfrxReport&)> OnEndDoc;
+    std::function<void(TfrxReportComponent&)> OnBeforePrint;
+    std::function<void(TfrxReportComponent&)> OnAfterPrint;
+    // When set, it fills every page instead of the data bands.
+    std::function<void(TfrxComponent& page)> OnManualBuild;
     // Hands the prepared pages to an export filter; false when nothing was exported.
     bool ExportDocument(TfrxCustomExportFilter* filter);
     // The band engine in use: one that made itself the report's engine, or
@@ -132,7 +171,7 @@ public:
     // compressor class is registered) from the stream's position. Errors are
     // collected in Errors and reported once at the end; the program's engine
     // and preview settings stay in force over the template's.
-    void LoadTemplateFromStream(std::istream& stream);
+    TfrxTemplateLoad LoadTemplateFromStream(std::istream& stream);
     // Clear, then the template in the file when it exists (or, with
     // RaiseIfMissing, whatever opening it raises). True when it existed.
     bool LoadFromFile(const std::string& fileName, bool raiseIfMissing = false);
