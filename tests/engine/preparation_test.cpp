@@ -172,7 +172,8 @@ TEST(PreparationTest, TheRunStartsAtTheClocksTime)
     ASSERT_TRUE(PrepareReport(f.report, true, settings));
     EXPECT_EQ(date, 46086);
     EXPECT_EQ(time, 0.75);
-    EXPECT_EQ(f.report.Engine(), nullptr);
+    // The run's engine does not outlive the run.
+    EXPECT_EQ(f.report.CurrentEngine(), nullptr);
 }
 
 // The first pass only counts pages; the second knows how many there are.
