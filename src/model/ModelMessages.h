@@ -17,6 +17,9 @@ inline constexpr const char* InvalidBinaryData = "Invalid binary data in %s";
 inline constexpr const char* NoStreamToRead = "The serializer has no stream to read from";
 inline constexpr const char* NoStreamToWrite = "The serializer has no stream to write to";
 
+// The report's script; completed with the place ("line:column") and the message.
+inline constexpr const char* clScrError = "Error en el script en %s: %s";
+
 // Memos
 inline constexpr const char* NoMemoMeasurer = "No text layout is installed to measure %s";
 

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,34 @@ public:
     // Turns the template and its datasets into prepared pages; true when the
     // run ended and no error was collected.
     bool PrepareDocument(bool DiscardPrevious = true);
+
+    // --- what a preparation uses of the report (ReportRun.cpp) ---
+    // Adds "El Dataset "X" no existe" for every listed dataset that is not
+    // there; true when Errors is empty afterwards.
+    bool VerifyDatasetList();
+    // Makes the report's script ready to run for Target (the report itself,
+    // or a child report for which a parent's script is compiled); false
+    // with the reason in Errors when it does not compile.
+    bool CompileReportScript(TfrxReport& target);
+    // Runs the script procedure HandlerName with Obj when the name is not
+    // empty and (Always or a run is in progress): the one way the engine
+    // calls the handlers that templates name.
+    void FireScriptEvent(TfrxComponent* obj, const std::string& handlerName, bool always);
+    // True from the start of a run to its end; set by the engine.
+    bool EngineRunning() const { return FEngineRunning; }
+    void SetEngineRunning(bool running) { FEngineRunning = running; }
+
+    // A request to stop, tested between records, pages and copies.
+    bool Terminated = false;
+    // Program events around a preparation, each called with the report, and
+    // around every band and view output, called with the object.
+    std::function<void(TfrxReport&)> OnBeginDoc;
+    std::function<void(TfrxReport&)> OnAfterScriptCompile;
+    std::function<void(TfrxReport&)> OnEndDoc;
+    std::function<void(TfrxReportComponent&)> OnBeforePrint;
+    std::function<void(TfrxReportComponent&)> OnAfterPrint;
+    // When set, it fills every page instead of the data bands.
+    std::function<void(TfrxComponent& page)> OnManualBuild;
     // Hands the prepared pages to an export filter; false when nothing was exported.
     bool ExportDocument(TfrxCustomExportFilter* filter);
 
@@ -205,6 +234,15 @@ public:
     // sets its variables Value and Self.
     TfrxReportScript& Script();
 
+    // --- the report's own script (Report_script.cpp) ---
+    // Runs the main block of the script compiled last, when it has a
+    // statement; a failure is raised as "Error en el script en PLACE: TEXT".
+    void ExecuteScriptMainBlock();
+    // Calls the script procedure of that name with the arguments (var
+    // parameters are written back into them); false when the script has no
+    // such procedure. A failure is raised naming the procedure.
+    bool CallScriptProcedure(const std::string& name, std::span<Value> args);
+
 private:
     void ReadTemplate(std::istream& stream);
     void EnsureDataPage();
@@ -218,6 +256,7 @@ private:
     int FCalcDepth = 0;
     int FQuietCalcs = 0;  // while above 0, failures are not added to Errors
 
+    bool FEngineRunning = false;
     std::string FVersion = "5.1.12";
     TfrxDataSetBinding FDataSet;
     TStringList FErrors;

@@ -1,11 +1,12 @@
-// The report's script environment as expressions see it: the report's
-// objects under their names, Report, the variables Value and Self, the report
-// functions (Get, Set, IIF and the aggregates) and the expression cache,
-// whose names come after these.
+// The report's script: the program of the report's ScriptText, compiled at
+// every preparation, over the environment expressions and the program see:
+// the report's objects under their names, Report, frxGlobalVariables, the
+// variables Value and Self, the report functions (Get, Set, IIF and the
+// aggregates) and the expression cache, whose names come after these.
 #pragma once
 
 #include "script/ExpressionCache.h"
-#include "script/ScriptScope.h"
+#include "script/Script.h"
 
 namespace orv {
 
@@ -23,7 +24,7 @@ private:
     int& FCounter;
 };
 
-class TfrxReportScript : public ScriptScope {
+class TfrxReportScript : public TfsScript {
 public:
     explicit TfrxReportScript(TfrxReport& report);
 
@@ -43,5 +44,9 @@ private:
     ScriptVariable* FSelf = nullptr;
     TfrxExpressionCache FCache{this};
 };
+
+// Makes the members scripts use on report objects known: datasets, string
+// lists of memos, variables, components; once per process.
+void RegisterReportScriptMembers();
 
 } // namespace orv

@@ -33,6 +33,18 @@ inline constexpr const char* OleNotAvailable = "No hay objetos OLE en esta plata
 // Completed with the limit.
 inline constexpr const char* ArrayTooLarge = "Una matriz no puede tener m\xE1s de %d elementos";
 
+// Running whole scripts. Completed with the limit.
+inline constexpr const char* CallsTooDeep = "Demasiadas llamadas anidadas en el script (m\xE1s de %d)";
+inline constexpr const char* StepLimitReached = "El script no termin\xF3 tras %d pasos";
+inline constexpr const char* BreakOutsideLoop = "Break o Continue fuera de un bucle";
+// Completed with the class name.
+inline constexpr const char* CannotCreate = "No se pueden crear objetos de la clase %s";
+// A script procedure that failed while the report ran it for an event;
+// completed with the procedure's name, the place of the failing statement
+// and the message.
+inline constexpr const char* HandlerFailedAt = "Error en %s (%s): %s";
+inline constexpr const char* HandlerFailed = "Error en %s: %s";
+
 // The platform's texts for faults of values and arithmetic.
 inline constexpr const char* FloatDivByZero = "Floating point division by zero";
 inline constexpr const char* IntDivByZero = "Division by zero";
@@ -41,6 +53,9 @@ inline constexpr const char* FloatOverflow = "Floating point overflow";
 inline constexpr const char* InvalidFloatOp = "Invalid floating point operation";
 inline constexpr const char* InvalidVariantOp = "Invalid variant operation";
 inline constexpr const char* RangeError = "Range check error";
+inline constexpr const char* NilObject = "Access violation: the object is nil";
+// Completed with the index.
+inline constexpr const char* ListIndexOutOfBounds = "List index out of bounds (%d)";
 // Completed with the value's kind and the target type.
 inline constexpr const char* CannotConvert = "Could not convert variant of type (%s) into type (%s)";
 

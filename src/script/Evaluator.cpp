@@ -1,15 +1,20 @@
+// The compiler's expressions and designators: operands, operators with
+// their static type rules, names, members, calls and indexes, and the
+// designators that statements store into.
 #include "script/Evaluator.h"
 
 #include "model/PropertyRegistry.h"
-#include "model/Report.h"
 #include "model/XmlItem.h"
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
 #include "platform/StringFormat.h"
 #include "platform/Text.h"
+#include "script/CodeCompiler.h"
 #include "script/EvalMessages.h"
 #include "script/OperatorTree.h"
+#include "script/ScriptClasses.h"
 #include "script/ScriptMessages.h"
+#include "script/ScriptRuntime.h"
 
 #include <charconv>
 
@@ -17,15 +22,10 @@ namespace orv {
 
 namespace {
 
-struct StaticType {
-    ScriptType type = ScriptType::Variant;
-    const TClassInfo* cls = nullptr;  // an object's class, when known
-};
-
 struct BinaryInfo {
     const char* text;
     bool comparison;
-    VarOp op;  // when not a comparison
+    VarOp op;    // when not a comparison
     int compare; // when a comparison: index into the comparison table
 };
 
@@ -53,6 +53,8 @@ const BinaryInfo* FindBinary(std::string_view op)
 }
 
 [[noreturn]] void Incompatible() { throw Exception(evalmsg::IncompatibleTypes); }
+[[noreturn]] void NotAssignable() { throw Exception(evalmsg::NotAssignable); }
+[[noreturn]] void Undeclared(const std::string& name) { throw Exception(Format(evalmsg::UndeclaredIdentifier, {name})); }
 
 // An argument converts to its parameter at run time unless one of them is
 // an object or an array and the other is not.
@@ -148,38 +150,13 @@ StaticType PropType(const TPropInfo& p)
     }
 }
 
-// Line and column of a syntax tree place, as an offset into the source.
-class SourceOffsets {
-public:
-    explicit SourceOffsets(std::string_view source) : FSource(source)
-    {
-        FLineStarts.push_back(0);
-        for (std::size_t i = 0; i < source.size(); ++i)
-            if (source[i] == '\n')
-                FLineStarts.push_back(i + 1);
-    }
-    // The text from the element's pos up to its pos1.
-    std::string Slice(const TfrxXMLItem& expr) const
-    {
-        const std::size_t from = Offset(expr.GetAttr("pos")), to = Offset(expr.GetAttr("pos1"));
-        return to > from ? std::string(FSource.substr(from, to - from)) : std::string();
-    }
+bool IsListKind(TPropKind kind) { return kind == TPropKind::StringList || kind == TPropKind::WideStrings; }
 
-private:
-    std::size_t Offset(const std::string& pos) const
-    {
-        const std::size_t colon = pos.find(':');
-        int line = 0, column = 0;
-        std::from_chars(pos.data(), pos.data() + colon, line);
-        std::from_chars(pos.data() + colon + 1, pos.data() + pos.size(), column);
-        if (line < 1 || static_cast<std::size_t>(line) > FLineStarts.size() || column < 1)
-            return FSource.size();
-        return std::min(FSource.size(), FLineStarts[static_cast<std::size_t>(line - 1)] + static_cast<std::size_t>(column - 1));
-    }
-
-    std::string_view FSource;
-    std::vector<std::size_t> FLineStarts;
-};
+// The class scripts see a list property's list as.
+const TClassInfo* ListClass(const TPropInfo& p)
+{
+    return p.Kind() == TPropKind::StringList ? &TfsStringList::StaticClass() : FindScriptClass("TWideStrings");
+}
 
 Value NumberLiteral(const std::string& text)
 {
@@ -204,43 +181,78 @@ std::string StringLiteral(const std::string& text)
 
 bool IsTag(const TfrxXMLItem& item, std::string_view tag) { return SameText(item.TagName(), tag); }
 
+bool IsPlainName(const TfrxXMLItem& arg)
+{
+    return arg.ChildCount() == 1 && IsTag(arg.ChildAt(0), "dsgn") && arg.ChildAt(0).ChildCount() == 1 &&
+           IsTag(arg.ChildAt(0).ChildAt(0), "node");
+}
+
 } // namespace
 
-class ExpressionCompiler {
-public:
-    ExpressionCompiler(CompiledExpression& out, std::string_view source, ScriptScope& scope, bool declareVars)
-        : FOut(out), FSource(source), FScope(scope), FDeclareVars(declareVars)
-    {
-    }
+std::string PlaceOf(const TfrxXMLItem& item) { return item.GetAttr("pos"); }
 
-    void Compile(const TfrxXMLItem& expr)
-    {
+// --- SourceOffsets ---
+
+SourceOffsets::SourceOffsets(std::string_view source) : FSource(source)
+{
+    FLineStarts.push_back(0);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        if (source[i] == '\n')
+            FLineStarts.push_back(i + 1);
+}
+
+std::string SourceOffsets::Slice(const TfrxXMLItem& expr) const
+{
+    const std::size_t from = Offset(expr.GetAttr("pos")), to = Offset(expr.GetAttr("pos1"));
+    return to > from ? std::string(FSource.substr(from, to - from)) : std::string();
+}
+
+std::size_t SourceOffsets::Offset(const std::string& pos) const
+{
+    const std::size_t colon = pos.find(':');
+    int line = 0, column = 0;
+    std::from_chars(pos.data(), pos.data() + colon, line);
+    std::from_chars(pos.data() + colon + 1, pos.data() + pos.size(), column);
+    if (line < 1 || static_cast<std::size_t>(line) > FLineStarts.size() || column < 1)
+        return FSource.size();
+    return std::min(FSource.size(), FLineStarts[static_cast<std::size_t>(line - 1)] + static_cast<std::size_t>(column - 1));
+}
+
+// --- CodeCompiler: emitting ---
+
+CodeCompiler::CodeCompiler(CompiledCode& out, const CompileSettings& settings, ScriptScope& scope,
+                           ScriptRoutine* routine, int level)
+    : FOut(out), FSettings(settings), FSource(settings.source), FScope(scope), FRoutine(routine), FLevel(level)
+{
+    FOut.FRuntime = scope.Runtime();
+}
+
+std::size_t CodeCompiler::Emit(Op op, int a, int b, int stackChange, int c)
+{
+    FOut.FCode.push_back({op, a, b, c});
+    FDepth += stackChange;
+    FOut.FMaxStack = std::max(FOut.FMaxStack, static_cast<std::size_t>(std::max(FDepth, 0)));
+    return FOut.FCode.size() - 1;
+}
+
+int CodeCompiler::Hidden() { return FRoutine->NewLocal(ScriptType::Variant, Value()); }
+
+// --- expressions ---
+
+StaticType CodeCompiler::CompileValue(const TfrxXMLItem& expr)
+{
+    return At(expr, [&] {
         const StaticType t = CompileExpr(expr);
         if (t.type == ScriptType::None)
             Incompatible();
-        FOut.FType = t.type;
-    }
+        return t;
+    });
+}
 
-private:
-    using Op = CompiledExpression::Op;
-
-    std::size_t Emit(Op op, int a = 0, int b = 0, int stackChange = 1)
-    {
-        FOut.FCode.push_back({op, a, b});
-        FDepth += stackChange;
-        FOut.FMaxStack = std::max(FOut.FMaxStack, static_cast<std::size_t>(std::max(FDepth, 0)));
-        return FOut.FCode.size() - 1;
-    }
-    template <class T>
-    static int Add(std::vector<T>& pool, T item)
-    {
-        pool.push_back(std::move(item));
-        return static_cast<int>(pool.size() - 1);
-    }
-
-    // Operators in a loop over the grouped tree: a long chain costs no recursion.
-    StaticType CompileExpr(const TfrxXMLItem& expr)
-    {
+// Operators in a loop over the grouped tree: a long chain costs no recursion.
+StaticType CodeCompiler::CompileExpr(const TfrxXMLItem& expr)
+{
+    return At(expr, [&] {
         const OperatorTree tree(expr);
         struct Frame {
             int node;
@@ -248,8 +260,10 @@ private:
             std::size_t jump = 0;
             bool hasJump = false;
         };
-        std::vector<Frame> frames{{-1}};
-        frames.back().node = RootIndex(tree);
+        int root = 0;
+        while (&tree.At(root) != &tree.Root())
+            ++root;
+        std::vector<Frame> frames{{root}};
         std::vector<StaticType> results;
         while (!frames.empty()) {
             Frame& f = frames.back();
@@ -273,7 +287,7 @@ private:
                     frames.push_back({n.left});
                     continue;
                 }
-                results.back() = IsClass(results.back(), tree.At(n.right));
+                results.back() = IsClass(results.back(), tree.At(n.right).operand);
                 frames.pop_back();
                 continue;
             }
@@ -300,168 +314,234 @@ private:
             const StaticType r = results.back();
             results.pop_back();
             const StaticType l = results.back();
-            results.back() = b ? Binary(*b, l, r) : In(l, r);
+            if (b) {
+                results.back() = BinaryResult(*b, l, r);
+                if (b->comparison)
+                    Emit(Op::Compare, b->compare, 0, -1);
+                else
+                    Emit(Op::Binary, static_cast<int>(b->op), 0, -1);
+            } else {
+                results.back() = In(l, r);
+            }
             if (f.hasJump) {
                 // Short-circuit only when both sides are Boolean; otherwise both always run.
                 if (r.type == ScriptType::Boolean)
-                    FOut.FCode[f.jump].a = static_cast<int>(FOut.FCode.size());
+                    PatchTo(f.jump, Here());
                 else
                     FOut.FCode[f.jump].op = Op::JumpIfFalse, FOut.FCode[f.jump].a = -1;
             }
             frames.pop_back();
         }
         return results.back();
-    }
+    });
+}
 
-    static int RootIndex(const OperatorTree& tree)
-    {
-        // The root is the last node built; find its index by address.
-        const OperatorTree::Node* root = &tree.Root();
-        for (int i = 0;; ++i)
-            if (&tree.At(i) == root)
-                return i;
-    }
+StaticType CodeCompiler::Unary(const std::string& op, StaticType t)
+{
+    const bool isNot = SameText(op, "not");
+    const bool ok = t.type == ScriptType::Variant || t.type == ScriptType::Integer ||
+                    (isNot ? t.type == ScriptType::Boolean : t.type == ScriptType::Float);
+    if (!ok)
+        Incompatible();
+    Emit(isNot ? Op::Not : Op::Negate, 0, 0, 0);
+    return t;
+}
 
-    StaticType Unary(const std::string& op, StaticType t)
-    {
-        const bool isNot = SameText(op, "not");
-        const bool ok = t.type == ScriptType::Variant || t.type == ScriptType::Integer ||
-                        (isNot ? t.type == ScriptType::Boolean : t.type == ScriptType::Float);
-        if (!ok)
+// The set on the right is an array of elements, or an integer whose bits
+// are the members (a set property's value).
+StaticType CodeCompiler::In(StaticType l, StaticType r)
+{
+    const bool leftOk = l.type != ScriptType::Object && l.type != ScriptType::Array && l.type != ScriptType::None;
+    const bool rightOk = r.type == ScriptType::Array || r.type == ScriptType::Variant || r.type == ScriptType::Integer;
+    if (!leftOk || !rightOk)
+        Incompatible();
+    Emit(Op::In, 0, 0, -1);
+    return {ScriptType::Boolean};
+}
+
+StaticType CodeCompiler::IsClass(StaticType l, const TfrxXMLItem* d)
+{
+    if (l.type != ScriptType::Object && l.type != ScriptType::Variant)
+        Incompatible();
+    Symbol s;
+    if (!d || !IsTag(*d, "dsgn") || d->ChildCount() != 1 || !FScope.Find(d->ChildAt(0).GetAttr("text"), s) ||
+        s.kind != Symbol::Kind::Class)
+        Incompatible();
+    Emit(Op::IsClass, Add(FOut.FClasses, s.cls), 0, 0);
+    return {ScriptType::Boolean};
+}
+
+StaticType CodeCompiler::CompileOperand(const TfrxXMLItem& item)
+{
+    if (IsTag(item, "number"))
+        return Constant(NumberLiteral(item.GetAttr("text")));
+    if (IsTag(item, "string"))
+        return Constant(Value(StringLiteral(item.GetAttr("text"))));
+    if (IsTag(item, "expr"))
+        return CompileExpr(item);
+    if (IsTag(item, "set"))
+        return SetConstructor(item);
+    if (IsTag(item, "dsgn"))
+        return Designator(item);
+    if (IsTag(item, "new"))
+        return New(item);
+    throw Exception(Format(scriptmsg::MalformedExpression, {item.GetAttr("pos") + " (" + item.TagName() + ")"}));
+}
+
+StaticType CodeCompiler::Constant(Value v)
+{
+    const ScriptType t = TypeOfValue(v);
+    Emit(Op::PushConst, Add(FOut.FConstants, std::move(v)));
+    return {t};
+}
+
+// [a, b..c] becomes the array a, b, Null, c: a Null between two elements marks a range.
+StaticType CodeCompiler::SetConstructor(const TfrxXMLItem& set)
+{
+    int count = 0;
+    for (int i = 0; i < set.ChildCount(); ++i) {
+        const TfrxXMLItem& c = set.ChildAt(i);
+        if (IsTag(c, "range"))
+            Constant(Value::Null());
+        else if (CompileExpr(c).type == ScriptType::None)
             Incompatible();
-        Emit(isNot ? Op::Not : Op::Negate, 0, 0, 0);
-        return t;
+        ++count;
     }
+    Emit(Op::MakeArray, 0, count, 1 - count);
+    return {ScriptType::Array};
+}
 
-    StaticType Binary(const BinaryInfo& b, StaticType l, StaticType r)
-    {
-        const StaticType result = BinaryResult(b, l, r);
-        if (b.comparison)
-            Emit(Op::Compare, b.compare, 0, -1);
-        else
-            Emit(Op::Binary, static_cast<int>(b.op), 0, -1);
-        return result;
+// new ClassName(arguments)
+StaticType CodeCompiler::New(const TfrxXMLItem& item)
+{
+    const TfrxXMLItem* d = item.ChildCount() == 1 ? &item.ChildAt(0) : nullptr;
+    if (!d || d->ChildCount() == 0 || !IsTag(d->ChildAt(0), "node"))
+        Incompatible();
+    int i = 0;
+    const Args args = ArgsAfter(*d, i, d->ChildCount());
+    const Resolved r = Resolve(d->ChildAt(0).GetAttr("text"));
+    if (r.kind != Resolved::Kind::Symbol || r.symbol.kind != Symbol::Kind::Class || i + 1 != d->ChildCount())
+        Incompatible();
+    return Construct(*r.symbol.cls, d->ChildAt(0), args);
+}
+
+// --- designators ---
+
+// The expr children that follow child `i` of a designator, up to `end`.
+CodeCompiler::Args CodeCompiler::ArgsAfter(const TfrxXMLItem& d, int& i, int end)
+{
+    Args args;
+    while (i + 1 < end && IsTag(d.ChildAt(i + 1), "expr"))
+        args.push_back(&d.ChildAt(++i));
+    return args;
+}
+
+StaticType CodeCompiler::Designator(const TfrxXMLItem& d) { return DesignatorPart(d, d.ChildCount(), false); }
+
+// The children before `end`; with `objectWanted`, a list property at the
+// end is taken as the list object rather than its text.
+StaticType CodeCompiler::DesignatorPart(const TfrxXMLItem& d, int end, bool objectWanted)
+{
+    if (d.ChildCount() == 0 || !IsTag(d.ChildAt(0), "node"))
+        Incompatible();  // an address (@x) has no value in an expression
+    int i = 0;
+    const TfrxXMLItem& first = d.ChildAt(0);
+    Args args = ArgsAfter(d, i, end);
+    StaticType t;
+    // ClassName.Create(arguments) makes an object.
+    const Resolved r = Resolve(first.GetAttr("text"));
+    if (args.empty() && i + 1 < end && r.kind == Resolved::Kind::Symbol && r.symbol.kind == Symbol::Kind::Class &&
+        SameText(d.ChildAt(i + 1).GetAttr("text"), "Create")) {
+        const TfrxXMLItem& create = d.ChildAt(++i);
+        t = Construct(*r.symbol.cls, create, ArgsAfter(d, i, end));
+    } else {
+        t = First(first, args);
     }
-
-    StaticType In(StaticType l, StaticType r)
-    {
-        const bool leftOk = l.type != ScriptType::Object && l.type != ScriptType::Array && l.type != ScriptType::None;
-        if (!leftOk || (r.type != ScriptType::Array && r.type != ScriptType::Variant))
-            Incompatible();
-        Emit(Op::In, 0, 0, -1);
-        return {ScriptType::Boolean};
+    while (++i < end) {
+        const TfrxXMLItem& member = d.ChildAt(i);
+        args = ArgsAfter(d, i, end);
+        t = Member(t, member, args, i + 1 < end || objectWanted);
     }
+    return t;
+}
 
-    StaticType IsClass(StaticType l, const OperatorTree::Node& right)
-    {
-        if (l.type != ScriptType::Object && l.type != ScriptType::Variant)
-            Incompatible();
-        const TfrxXMLItem* d = right.operand;
-        Symbol s;
-        if (!d || !IsTag(*d, "dsgn") || d->ChildCount() != 1 || !FScope.Find(d->ChildAt(0).GetAttr("text"), s) ||
-            s.kind != Symbol::Kind::Class)
-            Incompatible();
-        Emit(Op::IsClass, Add(FOut.FClasses, s.cls), 0, 0);
-        return {ScriptType::Boolean};
+CodeCompiler::Resolved CodeCompiler::Resolve(const std::string& name)
+{
+    // Inside with, the members of an object of a known class come first.
+    for (int k = static_cast<int>(FWith.size()) - 1; k >= 0; --k) {
+        const TClassInfo* cls = FWith[static_cast<std::size_t>(k)].type.cls;
+        if (cls && (cls->FindProperty(name) || FindScriptProperty(*cls, name) || FindScriptMethod(*cls, name)))
+            return {Resolved::Kind::WithMember, {}, k};
     }
-
-    StaticType CompileOperand(const TfrxXMLItem& item)
-    {
-        const std::string& tag = item.TagName();
-        if (IsTag(item, "number"))
-            return Constant(NumberLiteral(item.GetAttr("text")));
-        if (IsTag(item, "string"))
-            return Constant(Value(StringLiteral(item.GetAttr("text"))));
-        if (IsTag(item, "expr"))
-            return CompileExpr(item);
-        if (IsTag(item, "set"))
-            return SetConstructor(item);
-        if (IsTag(item, "dsgn"))
-            return Designator(item);
-        throw Exception(Format(scriptmsg::MalformedExpression, {item.GetAttr("pos") + " (" + tag + ")"}));
+    Resolved r;
+    if (FScope.Find(name, r.symbol)) {
+        r.kind = Resolved::Kind::Symbol;
+        return r;
     }
+    // Names nobody declares may be members of an object whose class is unknown.
+    for (int k = static_cast<int>(FWith.size()) - 1; k >= 0; --k)
+        if (!FWith[static_cast<std::size_t>(k)].type.cls)
+            return {Resolved::Kind::WithUnknown, {}, k};
+    return r;
+}
 
-    StaticType Constant(Value v)
-    {
-        const ScriptType t = TypeOfValue(v);
-        Emit(Op::PushConst, Add(FOut.FConstants, std::move(v)));
-        return {t};
-    }
+Symbol CodeCompiler::DeclareImplicit(const std::string& name)
+{
+    const bool inRoutine = FRoutine && &FScope != FSettings.globals;
+    if (inRoutine && !FSettings.rules.implicitGlobals)
+        FScope.AddLocal(name, FRoutine->NewLocal(ScriptType::Variant, Value::Null()), FLevel, ScriptType::Variant);
+    else if (FRoutine && FSettings.globals)
+        FSettings.globals->AddVariable(name);
+    else
+        FScope.AddVariable(name);
+    Symbol s;
+    FScope.Find(name, s);
+    return s;
+}
 
-    // [a, b..c] becomes the array a, b, Null, c: a Null between two elements marks a range.
-    StaticType SetConstructor(const TfrxXMLItem& set)
-    {
-        int count = 0;
-        for (int i = 0; i < set.ChildCount(); ++i) {
-            const TfrxXMLItem& c = set.ChildAt(i);
-            if (IsTag(c, "range"))
-                Constant(Value::Null());
-            else if (CompileExpr(c).type == ScriptType::None)
-                Incompatible();
-            ++count;
+void CodeCompiler::PushLocal(int slot, int level) { Emit(Op::PushLocal, slot, 0, 1, FLevel - level); }
+
+void CodeCompiler::PushWith(int with) { Emit(Op::PushLocal, FWith[static_cast<std::size_t>(with)].slot); }
+
+StaticType CodeCompiler::First(const TfrxXMLItem& node, const Args& args)
+{
+    return At(node, [&]() -> StaticType {
+        const std::string name = node.GetAttr("text");
+        Resolved r = Resolve(name);
+        switch (r.kind) {
+        case Resolved::Kind::WithMember:
+            PushWith(r.with);
+            return Member(FWith[static_cast<std::size_t>(r.with)].type, node, args, false);
+        case Resolved::Kind::WithUnknown:
+            PushWith(r.with);
+            return Member({ScriptType::Variant}, node, args, false);
+        case Resolved::Kind::Missing:
+            if (!FSettings.declareVars)
+                Undeclared(name);
+            r.symbol = DeclareImplicit(name);
+            break;
+        case Resolved::Kind::Symbol:
+            break;
         }
-        Emit(Op::MakeArray, 0, count, 1 - count);
-        return {ScriptType::Array};
-    }
-
-    // The expr children that follow child `i` of a designator.
-    static std::vector<const TfrxXMLItem*> ArgsAfter(const TfrxXMLItem& d, int& i)
-    {
-        std::vector<const TfrxXMLItem*> args;
-        while (i + 1 < d.ChildCount() && IsTag(d.ChildAt(i + 1), "expr"))
-            args.push_back(&d.ChildAt(++i));
-        return args;
-    }
-
-    StaticType Designator(const TfrxXMLItem& d)
-    {
-        if (d.ChildCount() == 0 || !IsTag(d.ChildAt(0), "node"))
-            Incompatible();  // an address (@x) has no value in an expression
-        int i = 0;
-        const std::string name = d.ChildAt(0).GetAttr("text");
-        std::vector<const TfrxXMLItem*> args = ArgsAfter(d, i);
-        StaticType t = First(name, args);
-        while (++i < d.ChildCount()) {
-            const std::string member = d.ChildAt(i).GetAttr("text");
-            args = ArgsAfter(d, i);
-            t = Member(t, member, args);
-        }
-        return t;
-    }
-
-    Symbol Resolve(const std::string& name)
-    {
-        Symbol s;
-        if (FScope.Find(name, s))
-            return s;
-        if (FDeclareVars) {
-            FScope.AddVariable(name);
-            FScope.FindOwn(name, s);
-            return s;
-        }
-        throw Exception(Format(evalmsg::UndeclaredIdentifier, {name}));
-    }
-
-    StaticType First(const std::string& name, const std::vector<const TfrxXMLItem*>& args)
-    {
-        Symbol s = Resolve(name);
-        StaticType t;
+        const Symbol& s = r.symbol;
         switch (s.kind) {
         case Symbol::Kind::Function:
-            return Call(*s.function, args);
+            return CallFunction(*s.function, args);
+        case Symbol::Kind::Routine:
+            return CallRoutine(*s.routine, args);
         case Symbol::Kind::Constant:
-            t = Constant(s.constant);
-            break;
+            return Indexed(Constant(s.constant), args);
         case Symbol::Kind::Variable:
             Emit(Op::PushVar, Add(FOut.FVariables, s.variable));
-            t = {s.type};
-            break;
+            return Indexed({s.type, s.cls}, args, s.lowBounds);
+        case Symbol::Kind::Local:
+            PushLocal(s.slot, s.level);
+            return Indexed({s.type, s.cls}, args, s.lowBounds);
         case Symbol::Kind::Object: {
-            CompiledExpression::ObjectRef ref{s.name, s.object, {}, s.component != nullptr};
+            CompiledCode::ObjectRef ref{s.name, s.object, {}, s.component != nullptr};
             ref.component.Set(s.component);
             Emit(Op::PushObject, Add(FOut.FObjects, std::move(ref)));
-            t = {ScriptType::Object, s.cls};
-            break;
+            return Indexed({ScriptType::Object, s.cls}, args);
         }
         case Symbol::Kind::Class:
             // A type cast: the value itself, seen as an object of the class.
@@ -469,290 +549,382 @@ private:
                 Incompatible();
             return {ScriptType::Object, s.cls};
         }
-        return Indexed(t, args);
-    }
+        Incompatible();
+    });
+}
 
-    StaticType Indexed(StaticType t, const std::vector<const TfrxXMLItem*>& args)
-    {
-        if (args.empty())
-            return t;
-        if (t.type != ScriptType::Variant && t.type != ScriptType::Object && t.type != ScriptType::Array &&
-            !IsTextType(t.type))
+StaticType CodeCompiler::Construct(const TClassInfo& cls, const TfrxXMLItem& node, const Args& args)
+{
+    return At(node, [&]() -> StaticType {
+        const ScriptConstructor* c = FindScriptConstructor(cls);
+        if (!c)
+            throw Exception(Format(evalmsg::CannotCreate, {cls.Name()}));
+        CompileArgs(c->decl, args);
+        const int n = static_cast<int>(c->decl.params.size());
+        Emit(Op::Construct, Add(FOut.FConstructors, c), n, 1 - n);
+        return {ScriptType::Object, &cls};
+    });
+}
+
+StaticType CodeCompiler::Member(StaticType t, const TfrxXMLItem& node, const Args& args, bool more)
+{
+    return At(node, [&]() -> StaticType {
+        const std::string name = node.GetAttr("text");
+        if (t.type == ScriptType::Object && t.cls) {
+            if (const TPropInfo* p = t.cls->FindProperty(name)) {
+                if (IsListKind(p->Kind()) && (more || !args.empty())) {
+                    Emit(Op::GetPropObject, Add(FOut.FProps, p), 0, 0);
+                    return Indexed({ScriptType::Object, ListClass(*p)}, args);
+                }
+                Emit(Op::GetProp, Add(FOut.FProps, p), 0, 0);
+                return Indexed(PropType(*p), args);
+            }
+            if (const ScriptProperty* sp = FindScriptProperty(*t.cls, name))
+                return ScriptProp(*sp, args);
+            if (const ScriptMethod* m = FindScriptMethod(*t.cls, name))
+                return CallMethod(*m, args);
+            Undeclared(name);
+        }
+        if (t.type != ScriptType::Object && t.type != ScriptType::Variant)
             Incompatible();
+        // The class is known only at run time: the member is found by name then.
         for (const TfrxXMLItem* a : args)
             if (CompileExpr(*a).type == ScriptType::None)
                 Incompatible();
         const int n = static_cast<int>(args.size());
-        Emit(Op::Index, 0, n, -n);
+        Emit(Op::CallMember, Add(FOut.FNames, name), n, -n);
         return {ScriptType::Variant};
-    }
+    });
+}
 
-    void CheckArgCount(const RoutineDecl& decl, std::size_t given)
-    {
-        if (given < decl.MinArgs())
-            throw Exception(evalmsg::NotEnoughParams);
-        if (given > decl.MaxArgs())
-            throw Exception(evalmsg::TooManyParams);
+StaticType CodeCompiler::ScriptProp(const ScriptProperty& p, const Args& args)
+{
+    const StaticType type{p.type, p.valueClass ? &p.valueClass() : nullptr};
+    if (p.indexCount == 0) {
+        Emit(Op::GetScriptProp, Add(FOut.FScriptProps, &p), 0, 0);
+        return Indexed(type, args);
     }
+    if (args.size() < p.indexCount)
+        throw Exception(evalmsg::NotEnoughParams);
+    if (args.size() > p.indexCount)
+        throw Exception(evalmsg::TooManyParams);
+    CompileIndexes(args, {});
+    const int n = static_cast<int>(args.size());
+    Emit(Op::GetScriptProp, Add(FOut.FScriptProps, &p), n, -n);
+    return type;
+}
 
-    void CompileArgs(const RoutineDecl& decl, const std::vector<const TfrxXMLItem*>& args)
-    {
-        CheckArgCount(decl, args.size());
-        for (std::size_t k = 0; k < decl.params.size(); ++k) {
-            const ParamDecl& p = decl.params[k];
-            if (k >= args.size()) {
-                Constant(p.defaultValue);
-                continue;
-            }
-            if (p.byRef && !IsPlainName(*args[k]))
-                throw Exception(evalmsg::NotAssignable);
-            if (!ArgumentFits(p.type, CompileExpr(*args[k]).type))
-                Incompatible();
+StaticType CodeCompiler::Indexed(StaticType t, const Args& args, const std::vector<std::int64_t>& lowBounds)
+{
+    if (args.empty())
+        return t;
+    if (t.type == ScriptType::Object && t.cls) {
+        if (const ScriptProperty* d = FindDefaultScriptProperty(*t.cls))
+            return ScriptProp(*d, args);
+        Incompatible();
+    }
+    if (t.type != ScriptType::Variant && t.type != ScriptType::Object && t.type != ScriptType::Array &&
+        !IsTextType(t.type))
+        Incompatible();
+    CompileIndexes(args, lowBounds);
+    const int n = static_cast<int>(args.size());
+    Emit(Op::Index, 0, n, -n);
+    return {ScriptType::Variant};
+}
+
+// Each index as a value from 0: an array declared from another first index
+// is shifted to it.
+void CodeCompiler::CompileIndexes(const Args& args, const std::vector<std::int64_t>& lowBounds)
+{
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (CompileExpr(*args[k]).type == ScriptType::None)
+            Incompatible();
+        if (k < lowBounds.size() && lowBounds[k] != 0) {
+            Constant(MakeInteger(lowBounds[k]));
+            Emit(Op::Binary, static_cast<int>(VarOp::Sub), 0, -1);
         }
     }
+}
 
-    static bool IsPlainName(const TfrxXMLItem& arg)
-    {
-        return arg.ChildCount() == 1 && IsTag(arg.ChildAt(0), "dsgn") && arg.ChildAt(0).ChildCount() == 1;
-    }
+void CodeCompiler::CheckArgCount(const RoutineDecl& decl, std::size_t given)
+{
+    if (given < decl.MinArgs())
+        throw Exception(evalmsg::NotEnoughParams);
+    if (given > decl.MaxArgs())
+        throw Exception(evalmsg::TooManyParams);
+}
 
-    StaticType Call(const FunctionEntry& f, const std::vector<const TfrxXMLItem*>& args)
-    {
-        const int fn = Add(FOut.FFunctions, &f);
-        if (f.decl.macro) {
-            CheckArgCount(f.decl, args.size());
-            std::vector<std::string> texts;
-            for (const TfrxXMLItem* a : args)
-                texts.push_back(FSource.Slice(*a));
-            Emit(Op::CallMacro, fn, Add(FOut.FTexts, std::move(texts)));
-        } else {
-            CompileArgs(f.decl, args);
-            const int n = static_cast<int>(f.decl.params.size());
-            Emit(Op::Call, fn, n, 1 - n);
+bool CodeCompiler::CompileArgs(const RoutineDecl& decl, const Args& args)
+{
+    CheckArgCount(decl, args.size());
+    bool writeBack = false;
+    for (std::size_t k = 0; k < decl.params.size(); ++k) {
+        const ParamDecl& p = decl.params[k];
+        if (k >= args.size()) {
+            Constant(p.defaultValue);
+            continue;
         }
+        if (p.byRef && !IsPlainName(*args[k]))
+            NotAssignable();
+        writeBack = writeBack || p.byRef;
+        if (!ArgumentFits(p.type, CompileExpr(*args[k]).type))
+            Incompatible();
+    }
+    return writeBack;
+}
+
+// After a call that kept its arguments below its result: each variable
+// passed to a var parameter gets the parameter's last value.
+void CodeCompiler::WriteBack(const RoutineDecl& decl, const Args& args)
+{
+    const int n = static_cast<int>(decl.params.size());
+    for (int k = 0; k < n && k < static_cast<int>(args.size()); ++k) {
+        if (!decl.params[static_cast<std::size_t>(k)].byRef)
+            continue;
+        const Resolved r = Resolve(args[static_cast<std::size_t>(k)]->ChildAt(0).ChildAt(0).GetAttr("text"));
+        const Symbol& s = r.symbol;
+        if (r.kind == Resolved::Kind::Symbol && s.kind == Symbol::Kind::Local)
+            Emit(Op::WriteBackLocal, s.slot, n - k, 0, FLevel - s.level);
+        else if (r.kind == Resolved::Kind::Symbol && s.kind == Symbol::Kind::Variable)
+            Emit(Op::WriteBackVar, Add(FOut.FVariables, s.variable), n - k, 0);
+        else
+            NotAssignable();
+    }
+}
+
+StaticType CodeCompiler::CallFunction(const FunctionEntry& f, const Args& args)
+{
+    const int fn = Add(FOut.FFunctions, &f);
+    if (f.decl.macro) {
+        CheckArgCount(f.decl, args.size());
+        std::vector<std::string> texts;
+        for (const TfrxXMLItem* a : args)
+            texts.push_back(FSource.Slice(*a));
+        Emit(Op::CallMacro, fn, Add(FOut.FTexts, std::move(texts)));
         return {f.decl.result};
     }
-
-    StaticType Member(StaticType t, const std::string& name, const std::vector<const TfrxXMLItem*>& args)
-    {
-        if (t.type == ScriptType::Object && t.cls) {
-            if (const TPropInfo* p = t.cls->FindProperty(name)) {
-                Emit(Op::GetProp, Add(FOut.FProps, p), 0, 0);
-                return Indexed(PropType(*p), args);
-            }
-            if (const ScriptMethod* m = FindScriptMethod(*t.cls, name)) {
-                CompileArgs(m->decl, args);
-                const int n = static_cast<int>(m->decl.params.size());
-                Emit(Op::CallMethod, Add(FOut.FMethods, m), n, -n);
-                return {m->decl.result};
-            }
-            throw Exception(Format(evalmsg::UndeclaredIdentifier, {name}));
-        }
-        if (t.type != ScriptType::Object && t.type != ScriptType::Variant)
-            Incompatible();
-        Emit(Op::GetMember, Add(FOut.FNames, name), 0, 0);
-        return Indexed({ScriptType::Variant}, args);
+    const bool back = CompileArgs(f.decl, args);
+    const int n = static_cast<int>(f.decl.params.size());
+    Emit(Op::Call, fn, n, back ? 1 : 1 - n, back ? 1 : 0);
+    if (back) {
+        WriteBack(f.decl, args);
+        Emit(Op::Slide, 0, n, -n);
     }
+    return {f.decl.result};
+}
 
-    CompiledExpression& FOut;
-    SourceOffsets FSource;
-    ScriptScope& FScope;
-    bool FDeclareVars;
-    int FDepth = 0;
-};
-
-namespace {
-
-bool CompareHolds(int comparison, const Value& a, const Value& b)
+StaticType CodeCompiler::CallRoutine(const ScriptRoutine& r, const Args& args)
 {
-    if (comparison == cmpEq)
-        return VarSame(a, b);
-    if (comparison == cmpNe)
-        return !VarSame(a, b);
-    const VarCompareResult c = VarCompare(a, b);
-    switch (comparison) {
-    case cmpLt:
-        return c == VarCompareResult::Less;
-    case cmpLe:
-        return c != VarCompareResult::Greater;
-    case cmpGt:
-        return c == VarCompareResult::Greater;
+    const bool back = CompileArgs(r.decl, args);
+    const int n = static_cast<int>(r.decl.params.size());
+    Emit(Op::CallRoutine, Add(FOut.FRoutines, &r), n, back ? 1 : 1 - n, back ? 1 : 0);
+    if (back) {
+        WriteBack(r.decl, args);
+        Emit(Op::Slide, 0, n, -n);
+    }
+    return {r.decl.result};
+}
+
+StaticType CodeCompiler::CallMethod(const ScriptMethod& m, const Args& args)
+{
+    const bool back = CompileArgs(m.decl, args);
+    const int n = static_cast<int>(m.decl.params.size());
+    Emit(Op::CallMethod, Add(FOut.FMethods, &m), n, back ? 1 : -n, back ? 1 : 0);
+    if (back) {
+        WriteBack(m.decl, args);
+        Emit(Op::Slide, 0, n + 1, -(n + 1));
+    }
+    return {m.decl.result};
+}
+
+StaticType CodeCompiler::CompoundValue(const TfrxXMLItem& d, const std::string& op, const TfrxXMLItem& expr)
+{
+    const BinaryInfo* b = FindBinary(op);
+    if (!b)
+        throw Exception(Format(scriptmsg::MalformedExpression, {PlaceOf(expr)}));
+    const StaticType l = Designator(d);
+    const StaticType r = CompileValue(expr);
+    const StaticType t = BinaryResult(*b, l, r);
+    Emit(Op::Binary, static_cast<int>(b->op), 0, -1);
+    return t;
+}
+
+// --- storing ---
+
+void CodeCompiler::CheckAssignable(ScriptType target, ScriptType value)
+{
+    if (!Compatible(target, value))
+        Incompatible();
+}
+
+void CodeCompiler::Store(const TfrxXMLItem& d, const ValueFn& value)
+{
+    At(d, [&] {
+        if (d.ChildCount() == 0 || !IsTag(d.ChildAt(0), "node"))
+            NotAssignable();
+        const int n = d.ChildCount();
+        int last = n - 1;
+        while (last > 0 && IsTag(d.ChildAt(last), "expr"))
+            --last;
+        Args trailing;
+        for (int k = last + 1; k < n; ++k)
+            trailing.push_back(&d.ChildAt(k));
+        if (last == 0) {
+            StorePlain(d.ChildAt(0), trailing, value);
+            return;
+        }
+        const StaticType object = DesignatorPart(d, last, true);
+        StoreOnObject(object, &d.ChildAt(last), trailing, value);
+    });
+}
+
+void CodeCompiler::StorePlain(const TfrxXMLItem& node, const Args& args, const ValueFn& value)
+{
+    At(node, [&] {
+        const std::string name = node.GetAttr("text");
+        // Inside a function its own name stands for its result.
+        if (FRoutine && FRoutine->resultSlot >= 0 && args.empty() && SameText(name, FFunctionName)) {
+            StoreLocal(FRoutine->resultSlot, FLevel, FRoutine->decl.result, value);
+            return;
+        }
+        Resolved r = Resolve(name);
+        switch (r.kind) {
+        case Resolved::Kind::WithMember:
+            PushWith(r.with);
+            StoreOnObject(FWith[static_cast<std::size_t>(r.with)].type, &node, args, value);
+            return;
+        case Resolved::Kind::WithUnknown:
+            PushWith(r.with);
+            StoreOnObject({ScriptType::Variant}, &node, args, value);
+            return;
+        case Resolved::Kind::Missing:
+            if (!FSettings.declareVars)
+                Undeclared(name);
+            r.symbol = DeclareImplicit(name);
+            break;
+        case Resolved::Kind::Symbol:
+            break;
+        }
+        StoreSymbol(r.symbol, args, value);
+    });
+}
+
+void CodeCompiler::StoreSymbol(const Symbol& s, const Args& args, const ValueFn& value)
+{
+    const int n = static_cast<int>(args.size());
+    switch (s.kind) {
+    case Symbol::Kind::Local:
+        if (args.empty()) {
+            StoreLocal(s.slot, s.level, s.type, value);
+        } else {
+            CompileIndexes(args, s.lowBounds);
+            if (value().type == ScriptType::None)
+                Incompatible();
+            Emit(Op::StoreIndexedLocal, s.slot, n, -(n + 1), FLevel - s.level);
+        }
+        return;
+    case Symbol::Kind::Variable:
+        if (args.empty()) {
+            CheckAssignable(s.type, value().type);
+            Emit(Op::StoreVar, Add(FOut.FVariables, s.variable), 0, -1);
+        } else {
+            CompileIndexes(args, s.lowBounds);
+            if (value().type == ScriptType::None)
+                Incompatible();
+            Emit(Op::StoreIndexedVar, Add(FOut.FVariables, s.variable), n, -(n + 1));
+        }
+        return;
+    case Symbol::Kind::Object: {
+        if (args.empty())
+            NotAssignable();
+        CompiledCode::ObjectRef ref{s.name, s.object, {}, s.component != nullptr};
+        ref.component.Set(s.component);
+        Emit(Op::PushObject, Add(FOut.FObjects, std::move(ref)));
+        StoreOnObject({ScriptType::Object, s.cls}, nullptr, args, value);
+        return;
+    }
     default:
-        return c != VarCompareResult::Less;
+        NotAssignable();
     }
 }
 
-// Membership in an array whose Null elements join their neighbours into a range.
-bool InArray(const Value& v, const Value& set)
+void CodeCompiler::StoreLocal(int slot, int level, ScriptType type, const ValueFn& value)
 {
-    if (set.IsNull() || set.IsEmpty())
-        return false;
-    if (set.Kind() != ValueKind::Array)
-        throw Exception(evalmsg::InvalidVariantOp);
-    const ValueArray& items = set.AsArray();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + 2 < items.size() && items[i + 1].IsNull()) {
-            if (VarCompare(v, items[i]) != VarCompareResult::Less && VarCompare(v, items[i + 2]) != VarCompareResult::Greater)
-                return true;
-            i += 2;
-        } else if (VarSame(v, items[i])) {
-            return true;
-        }
+    CheckAssignable(type, value().type);
+    Emit(Op::StoreLocal, slot, 0, -1, FLevel - level);
+}
+
+// The object is on the stack: its member (indexed or not) gets the value,
+// or, without a member, the object itself is indexed.
+void CodeCompiler::StoreOnObject(StaticType t, const TfrxXMLItem* member, const Args& args, const ValueFn& value)
+{
+    const int n = static_cast<int>(args.size());
+    const auto storeIndexed = [&](const ScriptProperty& p) {
+        if (!p.set)
+            NotAssignable();
+        if (args.size() != p.indexCount)
+            throw Exception(args.size() < p.indexCount ? evalmsg::NotEnoughParams : evalmsg::TooManyParams);
+        CompileIndexes(args, {});
+        CheckAssignable(p.type, value().type);
+        Emit(Op::SetScriptProp, Add(FOut.FScriptProps, &p), n, -(n + 2));
+    };
+    if (member && args.empty()) {
+        At(*member, [&] {
+            const std::string name = member->GetAttr("text");
+            if (t.type == ScriptType::Object && t.cls) {
+                if (const TPropInfo* p = t.cls->FindProperty(name)) {
+                    if (p->Kind() == TPropKind::Object)
+                        NotAssignable();
+                    const StaticType v = value();
+                    // A set takes its members as an array: [fsBold, fsItalic].
+                    if (!(p->Kind() == TPropKind::Set && v.type == ScriptType::Array))
+                        CheckAssignable(PropType(*p).type, v.type);
+                    Emit(Op::SetProp, Add(FOut.FProps, p), 0, -2);
+                    return;
+                }
+                if (const ScriptProperty* sp = FindScriptProperty(*t.cls, name))
+                    return storeIndexed(*sp);
+                Undeclared(name);
+            }
+            if (t.type != ScriptType::Object && t.type != ScriptType::Variant)
+                Incompatible();
+            if (value().type == ScriptType::None)
+                Incompatible();
+            Emit(Op::SetMember, Add(FOut.FNames, name), 0, -2);
+        });
+        return;
     }
-    return false;
-}
-
-TPersistent& PersistentOf(const Value& v)
-{
-    auto* p = dynamic_cast<TPersistent*>(VarToObject(v));
-    if (!p)
-        throw Exception(evalmsg::InvalidVariantOp);
-    return *p;
-}
-
-Value IndexValue(const Value& target, std::span<Value> indexes)
-{
-    if (indexes.size() == 1) {
-        if (target.Kind() == ValueKind::Array) {
-            const std::int64_t i = VarToInt64(indexes[0]);
-            if (i < 0 || i >= static_cast<std::int64_t>(target.AsArray().size()))
-                throw Exception(evalmsg::RangeError);
-            return target.AsArray()[static_cast<std::size_t>(i)];
-        }
-        if (IsTextKind(target.Kind())) {
-            const std::string s = VarToStr(target);
-            const std::int64_t i = VarToInt64(indexes[0]);
-            if (i < 1 || i > static_cast<std::int64_t>(s.size()))
-                throw Exception(evalmsg::RangeError);
-            return Value(std::string(1, s[static_cast<std::size_t>(i - 1)]));
-        }
-        if (auto* vars = dynamic_cast<TfrxVariables*>(VarToObject(target)))
-            return vars->Get(VarToStr(indexes[0]));
+    if (member) {
+        if (t.type == ScriptType::Object && t.cls)
+            if (const ScriptProperty* sp = FindScriptProperty(*t.cls, member->GetAttr("text"));
+                sp && sp->indexCount > 0)
+                return At(*member, [&] { storeIndexed(*sp); });
+        t = Member(t, *member, {}, true);
     }
-    throw Exception(evalmsg::InvalidVariantOp);
-}
-
-} // namespace
-
-Value CompiledExpression::Run() const
-{
-    std::vector<Value> stack;
-    stack.reserve(FMaxStack + 1);
-    auto top = [&stack](std::size_t n) { return std::span<Value>(stack.data() + stack.size() - n, n); };
-    auto drop = [&stack](std::size_t n) { stack.resize(stack.size() - n); };
-    for (std::size_t pc = 0; pc < FCode.size(); ++pc) {
-        const Instr& in = FCode[pc];
-        switch (in.op) {
-        case Op::PushConst:
-            stack.push_back(FConstants[static_cast<std::size_t>(in.a)]);
-            break;
-        case Op::PushVar:
-            stack.push_back(FVariables[static_cast<std::size_t>(in.a)]->value);
-            break;
-        case Op::PushObject: {
-            const ObjectRef& ref = FObjects[static_cast<std::size_t>(in.a)];
-            TObject* obj = ref.isComponent ? ref.component.Get() : ref.object;
-            if (ref.isComponent && !obj)
-                throw Exception(Format(evalmsg::ObjectGone, {ref.name}));
-            stack.push_back(Value(obj));
-            break;
-        }
-        case Op::GetProp:
-            stack.back() = FProps[static_cast<std::size_t>(in.a)]->GetValue(PersistentOf(stack.back()));
-            break;
-        case Op::GetMember: {
-            TPersistent& obj = PersistentOf(stack.back());
-            const std::string& name = FNames[static_cast<std::size_t>(in.a)];
-            const TPropInfo* p = obj.ClassInfo().FindProperty(name);
-            if (!p)
-                throw Exception(Format(evalmsg::UndeclaredIdentifier, {name}));
-            stack.back() = p->GetValue(obj);
-            break;
-        }
-        case Op::CallMethod: {
-            const auto n = static_cast<std::size_t>(in.b);
-            CallArgs args(top(n));
-            TObject* self = VarToObject(stack[stack.size() - n - 1]);
-            if (!self)
-                throw Exception(evalmsg::InvalidVariantOp);
-            Value r = FMethods[static_cast<std::size_t>(in.a)]->impl(*self, args);
-            drop(n);
-            stack.back() = std::move(r);
-            break;
-        }
-        case Op::Index: {
-            const auto n = static_cast<std::size_t>(in.b);
-            Value r = IndexValue(stack[stack.size() - n - 1], top(n));
-            drop(n);
-            stack.back() = std::move(r);
-            break;
-        }
-        case Op::Call: {
-            const auto n = static_cast<std::size_t>(in.b);
-            CallArgs args(top(n));
-            Value r = FFunctions[static_cast<std::size_t>(in.a)]->impl(args);
-            drop(n);
-            stack.push_back(std::move(r));
-            break;
-        }
-        case Op::CallMacro: {
-            CallArgs args{std::span<const std::string>(FTexts[static_cast<std::size_t>(in.b)])};
-            stack.push_back(FFunctions[static_cast<std::size_t>(in.a)]->impl(args));
-            break;
-        }
-        case Op::Binary: {
-            Value r = VarBinary(static_cast<VarOp>(in.a), stack[stack.size() - 2], stack.back());
-            drop(1);
-            stack.back() = std::move(r);
-            break;
-        }
-        case Op::Compare: {
-            const bool r = CompareHolds(in.a, stack[stack.size() - 2], stack.back());
-            drop(1);
-            stack.back() = Value(r);
-            break;
-        }
-        case Op::Not:
-            stack.back() = VarNot(stack.back());
-            break;
-        case Op::Negate:
-            stack.back() = VarNegate(stack.back());
-            break;
-        case Op::JumpIfFalse:
-        case Op::JumpIfTrue: {
-            const Value& v = stack.back();
-            if (in.a >= 0 && v.Kind() == ValueKind::Boolean && v.AsBoolean() == (in.op == Op::JumpIfTrue))
-                pc = static_cast<std::size_t>(in.a) - 1;
-            break;
-        }
-        case Op::In: {
-            const bool r = InArray(stack[stack.size() - 2], stack.back());
-            drop(1);
-            stack.back() = Value(r);
-            break;
-        }
-        case Op::IsClass: {
-            auto* p = dynamic_cast<TPersistent*>(VarToObject(stack.back()));
-            stack.back() = Value(p != nullptr && p->InheritsFrom(*FClasses[static_cast<std::size_t>(in.a)]));
-            break;
-        }
-        case Op::MakeArray: {
-            const auto n = static_cast<std::size_t>(in.b);
-            ValueArray items(top(n).begin(), top(n).end());
-            drop(n);
-            stack.push_back(Value(std::move(items)));
-            break;
-        }
-        }
+    if (args.empty())
+        NotAssignable();
+    if (t.type == ScriptType::Object && t.cls) {
+        const ScriptProperty* d = FindDefaultScriptProperty(*t.cls);
+        if (!d)
+            Incompatible();
+        return storeIndexed(*d);
     }
-    return stack.empty() ? Value() : std::move(stack.back());
+    if (t.type != ScriptType::Object && t.type != ScriptType::Variant)
+        NotAssignable();
+    CompileIndexes(args, {});
+    if (value().type == ScriptType::None)
+        Incompatible();
+    Emit(Op::SetIndex, 0, n, -(n + 2));
 }
 
-std::shared_ptr<const CompiledExpression> CompileExpression(const TfrxXMLItem& expr, std::string_view source,
-                                                            ScriptScope& scope, bool declareVars)
+std::shared_ptr<const CompiledCode> CompileExpression(const TfrxXMLItem& expr, std::string_view source,
+                                                      ScriptScope& scope, bool declareVars)
 {
-    auto out = std::make_shared<CompiledExpression>();
-    ExpressionCompiler(*out, source, scope, declareVars).Compile(expr);
+    auto out = std::make_shared<CompiledCode>();
+    CompileSettings settings;
+    settings.source = source;
+    settings.declareVars = declareVars;
+    CodeCompiler(*out, settings, scope, nullptr, 0).CompileResult(expr);
     return out;
 }
 

@@ -44,12 +44,12 @@ public:
     static std::string Wrap(std::string_view language, std::size_t n, std::string_view text);
 
 private:
-    std::shared_ptr<const CompiledExpression> Compile(std::string_view text, std::string& error);
+    std::shared_ptr<const CompiledCode> Compile(std::string_view text, std::string& error);
 
     ScriptScope FScope;
     std::string FLanguage = "PascalScript";
     // Texts compare exactly: 'a' and 'A' are different expressions.
-    std::unordered_map<std::string, std::shared_ptr<const CompiledExpression>> FItems;
+    std::unordered_map<std::string, std::shared_ptr<const CompiledCode>> FItems;
     std::size_t FCompilations = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/StringFormat.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
+#include "script/ScriptLimits.h"
 
 #include <chrono>
 #include <cmath>
@@ -22,9 +23,6 @@
 namespace orv {
 
 namespace {
-
-// The most elements VarArrayCreate makes.
-constexpr int kMaxArrayElements = 1 << 20;
 
 // Variant type codes as VarType gives them.
 constexpr std::int32_t kVarArrayOfVariant = 0x200C;

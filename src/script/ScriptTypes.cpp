@@ -6,6 +6,7 @@
 #include "platform/StringFormat.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
+#include "script/ScriptClasses.h"
 
 #include <cctype>
 
@@ -113,7 +114,7 @@ ScriptType TypeOfName(std::string_view name)
     for (const TypeName& t : kTypeNames)
         if (SameText(name, t.name))
             return t.type;
-    if (FindClass(name))
+    if (FindScriptClass(name))
         return ScriptType::Object;
     throw Exception(Format(evalmsg::UnknownType, {std::string(name)}));
 }
