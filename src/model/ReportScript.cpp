@@ -144,6 +144,19 @@ void RegisterProperties()
                                        LinesOf(self).Put(LineIndex(i[0]), VarToWideStr(v));
                                    },
                                    true});
+    // A memo's text, whole or as its lines.
+    const TClassInfo& memo = TfrxCustomMemoView::StaticClass();
+    RegisterScriptProperty(memo, {"Text", ScriptType::String, nullptr, 0,
+                                  [](TObject& self, auto) { return Value(static_cast<TfrxCustomMemoView&>(self).Text()); },
+                                  [](TObject& self, auto, const Value& v) {
+                                      static_cast<TfrxCustomMemoView&>(self).SetText(VarToWideStr(v));
+                                  }});
+    for (const char* name : {"Lines", "Memo"})
+        RegisterScriptProperty(memo, {name, ScriptType::Object, &TWideStrings::StaticClass, 0,
+                                      [](TObject& self, auto) {
+                                          return Value(static_cast<TObject*>(&static_cast<TfrxCustomMemoView&>(self).Memo));
+                                      },
+                                      nullptr});
     // frxGlobalVariables['Name'] and Report.Variables['Name'].
     RegisterScriptProperty(TfrxVariables::StaticClass(),
                            {"Variables", ScriptType::Variant, nullptr, 1,

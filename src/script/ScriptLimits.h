@@ -20,11 +20,12 @@ inline constexpr int kMaxMatchDepth = 4096;
 // or by VarArrayCreate.
 inline constexpr int kMaxArrayElements = 1 << 20;
 
-// Script routines calling one another (a procedure calling itself included)
-// deeper than this end the run with their own message instead of exhausting
-// the machine stack: each level of the interpreter takes well under 2 KB of
-// it, so even with the address sanitizer the limit stays far below the 8 MB
-// a program's main thread has.
+// Script routines calling one another (a procedure calling itself included,
+// the main block counted) deeper than this end the run with their own
+// message instead of exhausting the machine stack: a level of the
+// interpreter takes about 0.9 KB of it in an optimised build, so even several
+// times that with the address sanitizer stays well below the 8 MB of a
+// program's main thread.
 inline constexpr int kMaxCallDepth = 1000;
 
 // The statements (and loop turns) one preparation of a report may run

@@ -1,0 +1,206 @@
+// The report's own script: compiled for every preparation, its main block
+// run once before the layout, its procedures called for the handlers that
+// components name, its names seen by memo expressions, and its failures in
+// the report's error list.
+#include "model/Report.h"
+
+#include "data/UserDataSet.h"
+#include "model/Bands.h"
+#include "model/Pages.h"
+#include "model/ReportScript.h"
+#include "model/Views.h"
+#include "platform/StringsText.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+class ReportScriptTest : public testing::Test {
+protected:
+    ReportScriptTest()
+    {
+        auto* page = new TfrxReportPage(&report);
+        page->SetName("Page1");
+        band = new TfrxMasterData(page);
+        band->SetName("MasterData1");
+        memo = new TfrxMemoView(band);
+        memo->SetName("Memo1");
+    }
+
+    void SetScript(const std::string& text) { SetStringsText(report.ScriptText, text); }
+
+    std::string ErrorsText() const { return StringsText(report.Errors()); }
+
+    // The message the call fails with, or "(no error)".
+    template <class F>
+    static std::string FailureOf(F call)
+    {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+
+    TfrxReport report{nullptr};
+    TfrxMasterData* band = nullptr;
+    TfrxMemoView* memo = nullptr;
+};
+
+// The template's script: a counter the main block sets up, and a band
+// handler that counts and changes the memo and the band.
+const char* const kCountingScript =
+    "var Counter: Integer;\n"
+    "procedure Memo1OnBeforePrint(Sender: TfrxComponent);\n"
+    "begin\n"
+    "  Counter := Counter + 1;\n"
+    "  Memo1.Text := 'L\xEDnea ' + IntToStr(Counter);\n"
+    "  Memo1.Lines.Add('segunda');\n"
+    "  TfrxMemoView(Sender).HAlign := haCenter;\n"
+    "  Memo1.Font.Style := [fsBold, fsItalic];\n"
+    "  Memo1.Color := clRed;\n"
+    "  MasterData1.Visible := False\n"
+    "end;\n"
+    "function Twice(x: Integer): Integer;\n"
+    "begin\n"
+    "  Result := 2 * x\n"
+    "end;\n"
+    "begin\n"
+    "  Counter := 10\n"
+    "end.";
+
+TEST_F(ReportScriptTest, HandlersChangeObjectsAfterTheMainBlockSetUpTheirState)
+{
+    SetScript(kCountingScript);
+    ASSERT_TRUE(report.PrepareDocument()) << ErrorsText();
+    report.FireScriptEvent(memo, "Memo1OnBeforePrint", true);
+    EXPECT_EQ(memo->Text(), u"L\u00EDnea 11\r\nsegunda\r\n");
+    EXPECT_EQ(memo->HAlign, haCenter);
+    EXPECT_EQ(memo->Font().Style(), TFontStyles({fsBold, fsItalic}));
+    EXPECT_EQ(memo->Color(), 0x0000FF);
+    EXPECT_FALSE(band->Visible);
+    // Memo expressions call the script's functions and read its variables.
+    EXPECT_EQ(report.Calc("Twice(Counter) + 1"), Value(std::int32_t{23}));
+    EXPECT_EQ(report.Calc("Counter"), Value(std::int32_t{11}));
+}
+
+TEST_F(ReportScriptTest, HandlersRunOnlyWhileTheEngineRunsUnlessAlways)
+{
+    SetScript(kCountingScript);
+    ASSERT_TRUE(report.PrepareDocument());
+    report.FireScriptEvent(memo, "Memo1OnBeforePrint", false);
+    report.FireScriptEvent(memo, "", true);
+    report.FireScriptEvent(memo, "NoSuchHandler", true);
+    EXPECT_EQ(report.Calc("Counter"), Value(std::int32_t{10}));
+    report.SetEngineRunning(true);
+    report.FireScriptEvent(memo, "memo1onbeforeprint", false);
+    EXPECT_EQ(report.Calc("Counter"), Value(std::int32_t{11}));
+}
+
+TEST_F(ReportScriptTest, TheMainBlockRunsOncePerPreparationWithFreshVariables)
+{
+    report.Variables.Set("Runs", Value(std::int32_t{0}));
+    SetScript("var Counter: Integer;\nbegin\n  Counter := Counter + 1;\n  Set('Runs', <Runs> + 1)\nend.");
+    ASSERT_TRUE(report.PrepareDocument());
+    ASSERT_TRUE(report.PrepareDocument());
+    EXPECT_EQ(report.Variables.Get("Runs"), Value(std::int32_t{2}));
+    EXPECT_EQ(report.Calc("Counter"), Value(std::int32_t{1}));
+}
+
+TEST_F(ReportScriptTest, HandlersWithoutParametersAndVarParameters)
+{
+    SetScript("procedure Start;\nbegin Memo1.Text := 'ok' end;\n"
+              "procedure Dialogs(var Ok: Boolean);\nbegin Ok := not Ok end;\nbegin end.");
+    ASSERT_TRUE(report.PrepareDocument());
+    report.FireScriptEvent(&report, "Start", true);
+    EXPECT_EQ(memo->Text(), u"ok\r\n");
+    Value ok(true);
+    EXPECT_TRUE(report.CallScriptProcedure("Dialogs", std::span<Value>(&ok, 1)));
+    EXPECT_EQ(ok, Value(false));
+    EXPECT_FALSE(report.CallScriptProcedure("Missing", {}));
+}
+
+TEST_F(ReportScriptTest, FailuresNameTheirPlaceAndTheHandler)
+{
+    const struct {
+        const char* script;
+        const char* error;
+    } compileCases[] = {
+        {"begin\n  Memo1.Nada := 1\nend.", "Error en el script en 2:9: Identificador no declarado: 'Nada'"},
+        {"begin\n  Memo1.Vuela\nend.", "Error en el script en 2:9: Identificador no declarado: 'Vuela'"},
+        {"begin\n  Memo2.Text := ''\nend.", "Error en el script en 2:3: Identificador no declarado: 'Memo2'"},
+        {"begin\n  Memo1.Text := \nend.", "Error en el script en 3:1: Expression expected"},
+        {"begin\n  RaiseException('mal')\nend.", "Error en el script en 2:3: mal"},
+    };
+    for (const auto& c : compileCases) {
+        SetScript(c.script);
+        EXPECT_FALSE(report.PrepareDocument()) << c.script;
+        EXPECT_EQ(ErrorsText(), std::string(c.error) + "\r\n") << c.script;
+    }
+    report.ScriptLanguage = "Klingon";
+    EXPECT_FALSE(report.PrepareDocument());
+    EXPECT_EQ(ErrorsText(), "Error en el script en 1:1: Lenguaje 'Klingon' no encontrado\r\n");
+
+    report.ScriptLanguage = "PascalScript";
+    SetScript("procedure Memo1OnAfterData(Sender: TfrxComponent);\nvar a: Integer;\nbegin\n  a := 1 div a\nend;\nbegin end.");
+    ASSERT_TRUE(report.PrepareDocument());
+    EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(memo, "Memo1OnAfterData", true); }),
+              "Error en Memo1OnAfterData (4:3): Division by zero");
+}
+
+TEST_F(ReportScriptTest, AScriptThatNeverEndsEndsThePreparation)
+{
+    report.EngineOptions.MaxScriptSteps = 1000;
+    SetScript("begin\n  while True do ;\nend.");
+    EXPECT_FALSE(report.PrepareDocument());
+    EXPECT_EQ(ErrorsText(), "Error en el script en 2:3: El script no termin\xF3 tras 1000 pasos\r\n");
+    // The limit counts a whole preparation: handlers share what the main block left.
+    SetScript("var i: Integer;\nprocedure Loop;\nbegin\n  while True do i := i + 1\nend;\n"
+              "begin\n  for i := 1 to 900 do ;\nend.");
+    ASSERT_TRUE(report.PrepareDocument());
+    EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(memo, "Loop", true); }),
+              "Error en Loop (4:17): El script no termin\xF3 tras 1000 pasos");
+}
+
+TEST_F(ReportScriptTest, StoppingTheReportStopsTheScript)
+{
+    SetScript("var After: Integer;\nprocedure Stop;\nbegin\n  Report.Terminated := True;\n  After := 1\nend;\nbegin end.");
+    ASSERT_TRUE(report.PrepareDocument());
+    EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(&report, "Stop", true); }), "(no error)");
+    EXPECT_TRUE(report.Terminated);
+    EXPECT_EQ(report.Calc("After"), Value(std::int32_t{0}));
+}
+
+TEST_F(ReportScriptTest, ScriptsWalkDatasetsAndListTheirFields)
+{
+    auto* ds = new TfrxUserDataSet(&report);
+    ds->SetName("dsLineas");
+    ds->Fields.Add("CODIGO");
+    ds->Fields.Add("IMPORTE");
+    ds->RangeEnd = reCount;
+    ds->RangeEndCount = 3;
+    ds->OnGetValue.Handler = [ds](const std::string&, Value& v) { v = Value(std::int32_t{ds->RecNo * 10}); };
+    SetScript("var n, total: Integer; l: TStringList;\nbegin\n"
+              "  dsLineas.Open;\n  dsLineas.First;\n"
+              "  while not dsLineas.Eof do begin\n    n := n + 1; total := total + dsLineas.Value('IMPORTE');\n"
+              "    dsLineas.Next\n  end;\n"
+              "  l := TStringList.Create;\n  dsLineas.GetFieldList(l);\n"
+              "  Set('Result', IntToStr(n) + '/' + IntToStr(total) + '/' + l.Text);\n  dsLineas.Close\nend.");
+    ASSERT_TRUE(report.PrepareDocument()) << ErrorsText();
+    EXPECT_EQ(report.Variables.Get("Result"), Value("3/30/CODIGO\r\nIMPORTE\r\n"));
+}
+
+TEST_F(ReportScriptTest, OtherLanguagesRunThroughTheSameInterpreter)
+{
+    report.ScriptLanguage = "C++Script";
+    SetScript("int Counter = 5;\nvoid Memo1OnBeforePrint(TfrxComponent Sender) { Counter++; Memo1.Text = \"n\" + "
+              "IntToStr(Counter); }\n{ Counter *= 2; }");
+    ASSERT_TRUE(report.PrepareDocument()) << ErrorsText();
+    report.FireScriptEvent(memo, "Memo1OnBeforePrint", true);
+    EXPECT_EQ(memo->Text(), u"n11\r\n");
+}
+
+} // namespace
+} // namespace orv
