@@ -23,9 +23,9 @@ inline constexpr int kMaxArrayElements = 1 << 20;
 // Script routines calling one another (a procedure calling itself included,
 // the main block counted) deeper than this end the run with their own
 // message instead of exhausting the machine stack: a level of the
-// interpreter takes about 0.9 KB of it in an optimised build, so even several
-// times that with the address sanitizer stays well below the 8 MB of a
-// program's main thread.
+// interpreter takes about 0.9 KB of it in an optimised build and 4 KB in a
+// debug build with the address sanitizer, so the deepest script needs at
+// most 4 MB of the 8 MB of a program's main thread.
 inline constexpr int kMaxCallDepth = 1000;
 
 // The statements (and loop turns) one preparation of a report may run
