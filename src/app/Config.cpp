@@ -8,6 +8,12 @@
 #include <algorithm>
 
 namespace orv {
+namespace {
+
+// The ERP's own locale: the job's when nothing names another one we hold.
+constexpr const char* kJobLocale = "es_ES";
+
+} // namespace
 
 TStringList JobParams;
 bool LogEnabled = false;
@@ -18,6 +24,17 @@ std::unique_ptr<TDM1> DM1;
 std::int32_t StrToIntSafe(std::string_view text) {
     std::int32_t value = 0;
     return TryStrToInt(text, value) ? value : 0;
+}
+
+std::string JobLocaleName(std::string_view iniLocale, EnvironmentLookup lookup,
+                          const std::function<void(const std::string&)>& log) {
+    if (!iniLocale.empty()) {
+        if (FindFormatSettings(iniLocale)) return std::string(iniLocale);
+        log(msg::UnknownLocale + std::string(iniLocale));
+        return kJobLocale;
+    }
+    const std::string environment = ProcessLocaleName(lookup);
+    return FindFormatSettings(environment) ? environment : kJobLocale;
 }
 
 std::int32_t StrToIntStrict(std::string_view text) {

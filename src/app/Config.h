@@ -2,6 +2,7 @@
 // and the safe integer conversions its stages use.
 #pragma once
 
+#include "platform/FormatSettings.h"
 #include "platform/NumberFormat.h"
 #include "platform/StringList.h"
 
@@ -32,5 +33,12 @@ std::int32_t StrToIntStrict(std::string_view text);
 // argument as its value; "-log" is a switch. `log` receives one line per parameter.
 void ReadParameters(const std::vector<std::string>& args, TStringList& params,
                     const std::function<void(const std::string&)>& log);
+
+// The locale the job formats numbers and dates by, as the Spanish ERP that
+// starts it does: the INI file's `locale` key when it is given (a name we
+// hold no settings for is logged through `log` and Spanish taken), else the
+// environment's locale when we hold it, else Spanish.
+std::string JobLocaleName(std::string_view iniLocale, EnvironmentLookup lookup,
+                          const std::function<void(const std::string&)>& log);
 
 } // namespace orv

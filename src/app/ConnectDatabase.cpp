@@ -5,6 +5,7 @@
 
 #include "app/Config.h"
 #include "app/JobMessages.h"
+#include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -42,7 +43,8 @@ int IniPort(const std::string& text) {
     return TryStrToInt(text, port) ? port : kDefaultPort;
 }
 
-void ReadIniSettings(TDM1& dm) {
+// Returns the `locale` key, empty when the file has none.
+std::string ReadIniSettings(TDM1& dm) {
     dm.WriteLog(msg::ReadingIni + dm.IniFileName);
     const TIniFile ini(dm.IniFileName);
     TZConnection& c = dm.ZConnection;
@@ -53,6 +55,7 @@ void ReadIniSettings(TDM1& dm) {
     c.SetUser(ini.ReadString(kSection, "dbuser", kDefaultUser));
     SetPassword(c);
     dm.OutputDir = IncludeTrailingPathDelimiter(ini.ReadString(kSection, "outdir", ExtractFilePath(dm.IniFileName)));
+    return ini.ReadString(kSection, "locale", "");
 }
 
 std::string ParamOr(std::string_view name, const char* fallback) {
@@ -86,8 +89,10 @@ void TDM1::ConnectDatabase() {
     ResetLog();
     WriteLog(msg::InitLog);
 
-    if (FileExists(IniFileName)) ReadIniSettings(*this);
+    std::string iniLocale;
+    if (FileExists(IniFileName)) iniLocale = ReadIniSettings(*this);
     else ReadParamSettings(*this);
+    UseLocale(iniLocale);
 
     WriteLog(msg::CheckingOutputDir + OutputDir);
     // A folder that cannot be made shows up when the PDF is written.
@@ -104,6 +109,12 @@ void TDM1::ConnectDatabase() {
     } catch (const std::exception& e) {
         WriteLog(msg::ConnectError + std::string(e.what()));
     }
+}
+
+void TDM1::UseLocale(std::string_view iniLocale) {
+    LocaleName = JobLocaleName(iniLocale, nullptr, [this](const std::string& line) { WriteLog(line); });
+    FFormatSettings.reset();
+    FFormatSettings = std::make_unique<ScopedFormatSettings>(LocaleName);
 }
 
 void TDM1::DataModuleDestroy() {

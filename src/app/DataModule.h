@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@ class TfrxReport;
 class TfrxPDFExport;
 class TfrxDBDataset;
 class TZQueryComponent;
+class ScopedFormatSettings;
 
 // The outcome of one template retrieval.
 struct TDocumentoCargado {
@@ -41,6 +43,10 @@ public:
     void ConnectDatabase();
     // The order document stage.
     void PrintDocument();
+    // Part of the connection setup: chooses the job's locale from the INI
+    // file's `locale` key (empty when it has none) and the environment, and
+    // puts its settings in force while the module lives.
+    void UseLocale(std::string_view iniLocale);
     // Runs when the module is destroyed at shutdown: closes the connection.
     void DataModuleDestroy();
 
@@ -67,6 +73,9 @@ public:
     std::string IniFileName;
     std::string LogFileName;
     std::string OutputDir;
+    // The locale the job formats numbers and dates by, set by the connection
+    // setup; its settings are in force while the module lives.
+    std::string LocaleName;
     TDocumentoCargado LoadedDocument;
 
     // Puts the module's stored design into the report: the page that says no
@@ -83,6 +92,7 @@ private:
     // Loads a template blob; false (with the reason in `error`) when the
     // bytes are no template at all.
     bool LoadReportFromStream(std::istream& stream, std::string& error);
+    std::unique_ptr<ScopedFormatSettings> FFormatSettings;
 };
 
 } // namespace orv

@@ -12,6 +12,7 @@
 #include "model/Views.h"
 #include "objects/ObjectKinds.h"
 #include "pdf/PdfExport.h"
+#include "platform/FormatSettings.h"
 #include "platform/Text.h"
 
 namespace orv {

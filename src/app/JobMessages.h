@@ -22,6 +22,7 @@ inline constexpr const char* HostLine = "Host = ";
 inline constexpr const char* DatabaseLine = "Database = ";
 inline constexpr const char* PortLine = "Port = ";
 inline constexpr const char* ProtocolLine = "Protocol = ";
+inline constexpr const char* UnknownLocale = "Configuraci\xF3n regional desconocida, se usa es_ES: ";
 inline constexpr const char* Connected = "Conexi\xF3n establecida";
 inline constexpr const char* ConnectError = "Error durante la conexi\xF3n: ";
 inline constexpr const char* Disconnecting = "Desconectando de la base de datos";

@@ -110,9 +110,9 @@ std::string TfrxCustomDBDataSet::RealFieldName(std::string_view name) const
 
 namespace {
 
-bool NameBefore(const std::string& a, std::string_view b)
+bool NameBefore(std::string_view a, std::string_view b)
 {
-    return LowerCase(a) < LowerCase(b);
+    return CompareText(a, b) < 0;
 }
 
 } // namespace

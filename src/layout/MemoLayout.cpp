@@ -49,6 +49,7 @@ public:
     explicit TfrxLayoutMemoMeasurer(TfrxDrawText& layout) : FLayout(layout) {}
     long double CalcHeight(const TfrxCustomMemoView& memo) override { return MemoCalcHeight(FLayout, memo); }
     long double CalcWidth(const TfrxCustomMemoView& memo) override { return MemoCalcWidth(FLayout, memo); }
+    TfrxMemoSplit Split(const TfrxCustomMemoView& memo) override { return SplitMemo(FLayout, memo); }
 
 private:
     TfrxDrawText& FLayout;
@@ -99,6 +100,17 @@ long double MemoCalcHeight(TfrxDrawText& layout, const TfrxCustomMemoView& memo)
     const TfrxDrawText::Guard lock(layout);
     LoadMemo(layout, memo, memo.AutoWidth ? UnboundedRect() : MemoTextRect(memo, memo.Left(), memo.Top()));
     return std::nearbyint(layout.TextHeight() + VerticalExtra(memo));
+}
+
+TfrxMemoSplit SplitMemo(TfrxDrawText& layout, const TfrxCustomMemoView& memo)
+{
+    const TfrxDrawText::Guard lock(layout);
+    LoadMemo(layout, memo, MemoTextRect(memo, memo.Left(), memo.Top()));
+    TfrxMemoSplit split;
+    split.LeftoverHeight = layout.LeftoverHeight();
+    split.Overflow = layout.TakeOverflow(split.ParagraphContinues);
+    split.Kept = layout.KeptText();
+    return split;
 }
 
 long double MemoCalcWidth(TfrxDrawText& layout, const TfrxCustomMemoView& memo)

@@ -29,4 +29,8 @@ void LoadMemo(TfrxDrawText& layout, const TfrxCustomMemoView& memo, const TLayou
 long double MemoCalcHeight(TfrxDrawText& layout, const TfrxCustomMemoView& memo);
 long double MemoCalcWidth(TfrxDrawText& layout, const TfrxCustomMemoView& memo);
 
+// The memo's text laid out in its own rectangle and cut after the last line
+// that fits.
+TfrxMemoSplit SplitMemo(TfrxDrawText& layout, const TfrxCustomMemoView& memo);
+
 } // namespace orv

@@ -191,7 +191,7 @@ TfrxPage* TfrxComponent::Page() const
 TfrxReport* TfrxComponent::OwnerReport() const
 {
     for (const TfrxComponent* c = this; c; c = c->FParent)
-        if (auto* report = dynamic_cast<TfrxReport*>(const_cast<TfrxComponent*>(c)))
+        if (TfrxReport* report = c->AsReport())
             return report;
     return nullptr;
 }

@@ -115,6 +115,10 @@ public:
     bool FromAncestor = false;
 
 protected:
+    // The report answers with itself, every other component with none: the
+    // look-up of a component's report runs for every record and needs no
+    // type test on each ancestor.
+    virtual TfrxReport* AsReport() const { return nullptr; }
     // Runs on every change of the font: ParentFont is cleared and children
     // that share their parent's font take the new one.
     virtual void FontChanged();
@@ -159,6 +163,12 @@ public:
     std::string Description;
     // The rectangle saved by BeforeOutput.
     TfrxRect DesignRect;
+
+    // Run-time links of prepared pages, never stored: a template object's
+    // copy in the prepared pages store (for the copy, the template object),
+    // and the alias the pair goes by there.
+    TComponentLink<TfrxReportComponent> OutputTwin;
+    std::string OutputAlias;
 };
 
 // Non-visual components of dialogs (datasets among them); never output.

@@ -19,6 +19,9 @@ inline constexpr const char* NoStreamToWrite = "The serializer has no stream to 
 
 // The report's script; completed with the place ("line:column") and the message.
 inline constexpr const char* clScrError = "Error en el script en %s: %s";
+// What scripts ask of the engine outside a run, or with no band.
+inline constexpr const char* EngineNotRunning = "El motor del informe no est\xE1 en marcha";
+inline constexpr const char* EngineNeedsABand = "ShowBand necesita una banda";
 
 // Memos
 inline constexpr const char* NoMemoMeasurer = "No text layout is installed to measure %s";
@@ -32,6 +35,9 @@ inline constexpr const char* DuplicateComponentName = "A component named %s alre
 inline constexpr const char* ClassNotFound = "Class %s not found";
 inline constexpr const char* NotAComponentClass = "Class %s cannot be created as a report component";
 inline constexpr const char* CircularParent = "%s cannot be placed inside itself";
+
+// Pages
+inline constexpr const char* TooManyPageColumns = "%s page columns are more than the limit of %s";
 
 // Properties
 inline constexpr const char* InvalidInteger = "'%s' is not a valid integer value";

@@ -27,8 +27,6 @@ void TfrxView::BeforeOutput()
         report->Script().SelfVariable().value = Value(static_cast<TObject*>(this));
 }
 
-void TfrxView::FetchData() {}
-
 void TfrxView::AfterOutput()
 {
     TfrxReportComponent::AfterOutput();
@@ -48,6 +46,21 @@ void TfrxCustomMemoView::AfterOutput()
     TfrxView::AfterOutput();
     if (!IsDataField())
         SetText(SavedText);
+    RestoreAppearance();
+}
+
+void TfrxCustomMemoView::RestoreAppearance()
+{
+    TfrxSavedAppearance& saved = SavedAppearance;
+    if (!saved.Applied)
+        return;
+    FillSlot.Assign(saved.Fill);
+    SetFont(saved.Font);
+    if (saved.ParentFont)
+        SetParentFont(true);
+    Frame.Assign(saved.Frame);
+    Visible = saved.Visible;
+    saved.Applied = false;
 }
 
 } // namespace orv

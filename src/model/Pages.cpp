@@ -2,6 +2,7 @@
 
 #include "model/Bands.h"
 #include "model/ComponentProperties.h"
+#include "model/ModelMessages.h"
 #include "model/ModelText.h"
 #include "model/PaperTable.h"
 #include "model/Units.h"
@@ -201,6 +202,8 @@ void TfrxReportPage::SetPaperSize(int value)
 
 void TfrxReportPage::SetColumns(int value)
 {
+    if (value > kMaxPageColumns)
+        throw Exception(FormatMessage(msg::TooManyPageColumns, {std::to_string(value), std::to_string(kMaxPageColumns)}));
     FColumns = value;
     ColumnPositions.Clear();
     if (value <= 0)

@@ -19,6 +19,9 @@ class TPicture;
 enum TPrinterOrientation { poPortrait, poLandscape };
 enum TfrxDuplexMode { dmNone, dmVertical, dmHorizontal, dmSimplex };
 
+// The most page columns a report page may have.
+inline constexpr int kMaxPageColumns = 100;
+
 class TfrxPage : public TfrxComponent {
 public:
     using TfrxComponent::TfrxComponent;
@@ -46,7 +49,8 @@ public:
     // other codes keep the size.
     int PaperSize() const { return FPaperSize; }
     void SetPaperSize(int value);
-    // Divides the printable width into equal columns and lists their edges.
+    // Divides the printable width into equal columns and lists their edges;
+    // more than kMaxPageColumns fails and leaves the columns as they were.
     int Columns() const { return FColumns; }
     void SetColumns(int value);
     // Values below 1 are ignored.

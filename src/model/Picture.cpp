@@ -72,7 +72,7 @@ std::string TPicture::SaveData() const
     const PictureKind* kind = FindKind(FGraphicClass);
     out += static_cast<char>(FGraphicClass.size());
     out += FGraphicClass;
-    if (kind->LengthFirst)
+    if (kind && kind->LengthFirst)
         PutUint32LE(out, static_cast<std::uint32_t>(FBytes.size()));
     out += FBytes;
     return out;
@@ -88,14 +88,9 @@ void TPicture::LoadData(std::string_view data)
         return;
     const std::string_view name = data.substr(1, nameLength);
     const PictureKind* kind = FindKind(name);
-    if (!kind)
-        return;
     std::string_view rest = data.substr(1 + nameLength);
-    if (kind->LengthFirst) {
-        if (rest.size() < 4 || GetUint32LE(rest) > rest.size() - 4)
-            return;
-        rest = rest.substr(4, GetUint32LE(rest));
-    }
+    if (kind && kind->LengthFirst)
+        rest = rest.size() < 4 ? std::string_view() : rest.substr(4, GetUint32LE(rest));
     FGraphicClass = std::string(name);
     FBytes = std::string(rest);
 }

@@ -1,5 +1,6 @@
 // An image as the model keeps it: the name of its graphic class and the
-// graphic's own bytes (a JPEG, BMP or PNG file). Nothing is decoded here.
+// graphic's own bytes (a JPEG, BMP or PNG file, or what a stored picture of
+// another class held). Nothing is decoded here.
 #pragma once
 
 #include "model/Persistent.h"
@@ -27,8 +28,11 @@ public:
     // data: JPEG and BMP with a 32-bit little-endian length first, other
     // kinds as their file bytes.
     std::string SaveData() const;
-    // Reads the stored form; a class that no picture kind answers to, or
-    // data cut short, leave the picture empty.
+    // Reads the stored form. A class that no picture kind answers to
+    // (metafiles, icons, GIF) is kept with its bytes, and data cut short
+    // keep what there is, so that drawing can say why the picture does not
+    // show and saving writes it back; only a stored form without
+    // a class name leaves the picture empty.
     void LoadData(std::string_view data);
 
 private:

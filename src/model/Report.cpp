@@ -1,5 +1,6 @@
 #include "model/Report.h"
 
+#include "model/PreviewPages.h"
 #include "model/PropertyRegistry.h"
 #include "platform/Text.h"
 
@@ -115,7 +116,8 @@ const TClassInfo& TfrxReport::StaticClass()
     return *info;
 }
 
-TfrxReport::TfrxReport(TComponent* AOwner) : TfrxComponent(AOwner)
+TfrxReport::TfrxReport(TComponent* AOwner)
+    : TfrxComponent(AOwner), FPreviewPages(std::make_unique<TfrxPreviewPages>(*this))
 {
     Clear();
 }

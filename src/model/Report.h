@@ -22,7 +22,9 @@
 namespace orv {
 
 class TfrxReport;
+class TfrxCustomEngine;
 class TfrxCustomExportFilter;
+class TfrxPreviewPages;
 class TfrxReportScript;
 class TfrxExpressionCache;
 
@@ -243,6 +245,15 @@ public:
     // such procedure. A failure is raised naming the procedure.
     bool CallScriptProcedure(const std::string& name, std::span<Value> args);
 
+    // The prepared pages of the last run, owned by the report.
+    TfrxPreviewPages& PreviewPages() const { return *FPreviewPages; }
+    // The engine that fills the pages, set by the engine itself; none without one.
+    TfrxCustomEngine* Engine() const { return FEngine; }
+    void SetEngine(TfrxCustomEngine* engine) { FEngine = engine; }
+
+protected:
+    TfrxReport* AsReport() const override { return const_cast<TfrxReport*>(this); }
+
 private:
     void ReadTemplate(std::istream& stream);
     void EnsureDataPage();
@@ -253,6 +264,8 @@ private:
     Value SystemVariable(long index) const;
 
     std::shared_ptr<TfrxReportScript> FScript;  // made on first use
+    std::unique_ptr<TfrxPreviewPages> FPreviewPages;
+    TfrxCustomEngine* FEngine = nullptr;
     int FCalcDepth = 0;
     int FQuietCalcs = 0;  // while above 0, failures are not added to Errors
 

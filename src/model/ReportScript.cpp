@@ -200,10 +200,14 @@ void RegisterReportScriptMembers()
     });
 }
 
-TfrxReportScript::TfrxReportScript(TfrxReport& report) : TfsScript(&GlobalScriptScope()), FReport(report)
+TfrxReportScript::TfrxReportScript(TfrxReport& report)
+    : TfsScript(&GlobalScriptScope()), FReport(report), FEngine(report), FOutline(report)
 {
     RegisterReportScriptMembers();
+    RegisterEngineScriptMembers();
     AddComponent("Report", &report);
+    AddObject("Engine", &FEngine, &FEngine.ClassInfo());
+    AddObject("Outline", &FOutline, &FOutline.ClassInfo());
     AddObject("frxGlobalVariables", &frxGlobalVariables(), &TfrxVariables::StaticClass());
     FValue = &AddVariable("Value");
     FSelf = &AddVariable("Self", ScriptType::Object);
@@ -228,10 +232,58 @@ bool TfrxReportScript::FindOwn(std::string_view name, Symbol& out) const
     return true;
 }
 
+namespace {
+
+bool IsIdentifier(std::string_view text)
+{
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (text.empty() || !letter(text[0]))
+        return false;
+    for (char c : text)
+        if (!letter(c) && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+const TfrxResolvedName& TfrxReportScript::ResolvedName(std::string_view text)
+{
+    // A dataset listed since may turn a text into a field.
+    if (FReport.Datasets.Count() != FDataSetCount) {
+        FNames.clear();
+        FDataSetCount = FReport.Datasets.Count();
+    }
+    if (auto it = FNames.find(text); it != FNames.end())
+        return it->second;
+    TfrxResolvedName r;
+    // A field reference ends with the field's closing quote, so that
+    // Dataset."A" + 1 is not taken for a field named A" + .
+    if (const TfrxReport::TfrxDataSetAndField ref = FReport.GetDataSetAndField(text);
+        ref.DataSet && !ref.Field.empty() && text.ends_with('"')) {
+        r.Kind = TfrxResolvedName::TKind::Field;
+        r.DataSet.Set(ref.DataSet);
+        r.Field = ref.Field;
+    } else {
+        for (std::size_t i = 0; i < FReport.SystemVariableNames.Count(); ++i)
+            if (SameText(FReport.SystemVariableNames[i], text)) {
+                r.Kind = TfrxResolvedName::TKind::SystemVariable;
+                r.SystemVariable = static_cast<long>(i);
+                break;
+            }
+    }
+    r.Identifier = IsIdentifier(text);
+    return FNames.emplace(std::string(text), std::move(r)).first->second;
+}
+
 void TfrxReportScript::AddReportFunctions()
 {
     TfrxReport* r = &FReport;
-    AddFunction(MakeFunction("function Get(Name: String): Variant", [r](CallArgs& a) { return r->Get(a.Str(0)); }));
+    // The angle-bracket form of fields comes here with a text constant: read
+    // in place, without a copy.
+    AddFunction(MakeFunction("function Get(Name: String): Variant", [r](CallArgs& a) {
+        return a[0].Kind() == ValueKind::String ? r->Get(a[0].AsString()) : r->Get(a.Str(0));
+    }));
     AddFunction(MakeFunction("procedure Set(Name: String; Value: Variant)", [r](CallArgs& a) {
         r->Set(a.Str(0), a[1]);
         return Value();

@@ -5,8 +5,15 @@
 // aggregates) and the expression cache, whose names come after these.
 #pragma once
 
+#include "data/DataSet.h"
+#include "model/ReportScriptObjects.h"
+#include "platform/Text.h"
 #include "script/ExpressionCache.h"
 #include "script/Script.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace orv {
 
@@ -24,6 +31,20 @@ private:
     int& FCounter;
 };
 
+// What a text is as a plain name, found once per run: a dataset field and a
+// system variable stay what they were for the rest of the run, so reading
+// them again walks no list and allocates nothing. Other texts go through the
+// remaining look-up steps each time, which may answer differently as the
+// run goes on; only a text shaped like an identifier can be a script name.
+struct TfrxResolvedName {
+    enum class TKind { Field, SystemVariable, Other };
+    TKind Kind = TKind::Other;
+    TComponentLink<TfrxDataSet> DataSet;
+    std::string Field;
+    long SystemVariable = -1;
+    bool Identifier = false;
+};
+
 class TfrxReportScript : public TfsScript {
 public:
     explicit TfrxReportScript(TfrxReport& report);
@@ -35,6 +56,8 @@ public:
     TfrxExpressionCache& Cache() { return FCache; }
     ScriptVariable& ValueVariable() { return *FValue; }
     ScriptVariable& SelfVariable() { return *FSelf; }
+    // The text's resolution, made on first use.
+    const TfrxResolvedName& ResolvedName(std::string_view text);
 
 private:
     void AddReportFunctions();
@@ -42,7 +65,11 @@ private:
     TfrxReport& FReport;
     ScriptVariable* FValue = nullptr;
     ScriptVariable* FSelf = nullptr;
+    TfrxScriptEngine FEngine;
+    TfrxScriptOutline FOutline;
     TfrxExpressionCache FCache{this};
+    std::unordered_map<std::string, TfrxResolvedName, TextHash, std::equal_to<>> FNames;
+    std::size_t FDataSetCount = 0;  // of the report's list when FNames was filled
 };
 
 // Makes the members scripts use on report objects known: datasets, string

@@ -106,42 +106,51 @@ Value TfrxReport::CalcText(std::string_view expression, bool fromScript)
 bool TfrxReport::LookUpValue(std::string_view name, Value& value)
 {
     value = Value::Null();
-    const std::string text(name);
-    // A dataset field; the text must end with the field's closing quote, so
-    // that Dataset."A" + 1 is not taken for a field named A" + .
-    if (const TfrxDataSetAndField ref = GetDataSetAndField(text);
-        ref.DataSet && !ref.Field.empty() && text.back() == '"') {
-        value = ref.DataSet->Value(ref.Field);
-        if (value.IsNull() && EngineOptions.ConvertNulls)
-            value = NullAs(ref.DataSet->FieldType(ref.Field));
-        return true;
-    }
-    for (std::size_t i = 0; i < SystemVariableNames.Count(); ++i)
-        if (SameText(SystemVariableNames[i], text)) {
-            value = SystemVariable(static_cast<long>(i));
+    // Held for the call: a value handler may reset the environment.
+    const std::shared_ptr<TfrxReportScript> script = (Script(), FScript);
+    const TfrxResolvedName& resolved = script->ResolvedName(name);
+    switch (resolved.Kind) {
+    case TfrxResolvedName::TKind::Field:
+        if (TfrxDataSet* ds = resolved.DataSet.Get()) {
+            value = ds->Value(resolved.Field);
+            if (value.IsNull() && EngineOptions.ConvertNulls)
+                value = NullAs(ds->FieldType(resolved.Field));
             return true;
         }
-    Value event;
-    if (OnGetValue)
-        OnGetValue(text, event);
-    if (OnNewGetValue)
-        OnNewGetValue(*this, text, event);
-    if (!event.IsEmpty()) {
-        value = event;
+        break;
+    case TfrxResolvedName::TKind::SystemVariable:
+        value = SystemVariable(resolved.SystemVariable);
         return true;
+    case TfrxResolvedName::TKind::Other:
+        break;
     }
-    if (const long i = Variables.IndexOf(text); i >= 0) {
+    const bool identifier = resolved.Identifier;
+    if (OnGetValue || OnNewGetValue) {
+        const std::string text(name);
+        Value event;
+        if (OnGetValue)
+            OnGetValue(text, event);
+        if (OnNewGetValue)
+            OnNewGetValue(*this, text, event);
+        if (!event.IsEmpty()) {
+            value = event;
+            return true;
+        }
+    }
+    if (const long i = Variables.IndexOf(name); i >= 0) {
         const Value& stored = Variables[static_cast<std::size_t>(i)].Value;
         // A one-line text is an expression; anything else is the value itself.
         value = IsTextKind(stored.Kind()) && !HasLineBreak(stored) ? Calc(VarToStr(stored)) : stored;
         return true;
     }
-    if (const long i = frxGlobalVariables().IndexOf(text); i >= 0) {
+    if (const long i = frxGlobalVariables().IndexOf(name); i >= 0) {
         value = frxGlobalVariables()[static_cast<std::size_t>(i)].Value;
         return true;
     }
+    // Only an identifier can name something the script declares; anything
+    // else would walk the report's components for nothing.
     Symbol s;
-    if (Script().FindOwn(text, s)) {
+    if (identifier && script->FindOwn(name, s)) {
         switch (s.kind) {
         case Symbol::Kind::Variable:
             value = s.variable->value;

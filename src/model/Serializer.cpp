@@ -200,7 +200,7 @@ void TfrxXMLSerializer::WriteProperty(std::string& out, TPersistent& object, con
     case TPropKind::Extended: {
         const long double v = prop.GetFloat(object);
         if (all || !ap || std::fabs(v - ap->GetFloat(*ancestor)) >= FloatTolerance)
-            AppendAttribute(out, prefix, name, FloatToStr(v));
+            AppendAttribute(out, prefix, name, LocaleFreeNumbers ? FloatToText(v) : FloatToStr(v));
         return;
     }
     case TPropKind::String: {

@@ -102,6 +102,9 @@ public:
     // Components that own nested elements (memos, the report) write and
     // read their collections as child elements.
     bool HandleNestedProperties = false;
+    // Floating-point values are written with '.' whatever the process locale
+    // (documents the system writes for itself, such as prepared reports).
+    bool LocaleFreeNumbers = false;
     // The ancestor of a component by name, when writing an inherited report.
     std::function<TfrxComponent*(const std::string&)> OnFindAncestor;
     std::function<void(TfrxXMLItem&)> OnReadCustomData;

@@ -169,6 +169,25 @@ long double TfrxCustomMemoView::CalcWidth()
     return Measurer(*this).CalcWidth(*this);
 }
 
+void TfrxCustomMemoView::BeginParts()
+{
+    RemainingText = Text();
+    FirstParaBreak = false;
+    LastParaBreak = false;
+}
+
+long double TfrxCustomMemoView::TakePart()
+{
+    SetText(RemainingText);
+    // A part that goes on where the previous one was cut starts inside its paragraph.
+    FirstParaBreak = LastParaBreak;
+    TfrxMemoSplit split = Measurer(*this).Split(*this);
+    SetText(split.Kept);
+    RemainingText = std::move(split.Overflow);
+    LastParaBreak = split.ParagraphContinues;
+    return split.LeftoverHeight == 0 ? Height() : split.LeftoverHeight;
+}
+
 std::string TfrxCustomMemoView::AnsiText() const
 {
     return Utf16ToCp1252(Text());

@@ -21,13 +21,25 @@ class TfrxReportPage;
 class TfrxStyleItem;
 class TfrxCustomMemoView;
 
-// Measures memo text for CalcHeight and CalcWidth. The text layout sits
-// above the model and installs itself here when it is first made.
+// What a memo's current rectangle holds of its text: the part that fits,
+// the part left over, whether the cut fell inside a paragraph, and the
+// height left unused below the last line that fits (0 when not one fits).
+struct TfrxMemoSplit {
+    std::u16string Kept;
+    std::u16string Overflow;
+    bool ParagraphContinues = false;
+    long double LeftoverHeight = 0;
+};
+
+// Measures and splits memo text for CalcHeight, CalcWidth and part-by-part
+// output. The text layout sits above the model and installs itself here
+// when it is first made.
 class TfrxMemoMeasurer {
 public:
     virtual ~TfrxMemoMeasurer() = default;
     virtual long double CalcHeight(const TfrxCustomMemoView& memo) = 0;
     virtual long double CalcWidth(const TfrxCustomMemoView& memo) = 0;
+    virtual TfrxMemoSplit Split(const TfrxCustomMemoView& memo) = 0;
 };
 
 void SetMemoMeasurer(TfrxMemoMeasurer* measurer);
@@ -114,7 +126,27 @@ public:
     // The height the content needs; the plain view keeps its own.
     virtual long double CalcHeight() { return Height(); }
 
+    // Output part by part, when a band is split over pages or columns.
+    // BeginParts starts again from the whole content; TakePart keeps what
+    // fits the current Height and gives the height left unused below it
+    // (the whole Height when nothing fits); HasMoreData says whether content
+    // is left that heights alone do not show. A plain view takes its whole
+    // height in one part and has nothing more.
+    virtual void BeginParts() {}
+    virtual long double TakePart() { return 0; }
+    virtual bool HasMoreData() const { return false; }
+
     TfrxStretchMode StretchMode = smDontStretch;
+};
+
+// The look of a memo that a highlight replaced, put back after the output.
+struct TfrxSavedAppearance {
+    bool Applied = false;
+    TfrxFillSlot Fill;
+    TFont Font;
+    bool ParentFont = true;
+    TfrxFrame Frame;
+    bool Visible = true;
 };
 
 class TfrxCustomMemoView : public TfrxStretcheable {
@@ -144,8 +176,26 @@ public:
     bool IsDataField() const { return DataSet() && !DataField.empty(); }
     // Also saves the text (not of a data-field memo) as SavedText.
     void BeforeOutput() override;
-    // Also puts SavedText back.
+    // What the memo shows for the current record: the data field, or the
+    // text with its bracketed expressions evaluated and formatted; then the
+    // highlight, the rule against repeated texts and the flow into FlowTo.
+    void FetchData() override;
+    // Also puts SavedText back, and the look a highlight replaced.
     void AfterOutput() override;
+
+    // Part-by-part output, for a band split over pages or columns and for
+    // FlowTo: BeginParts starts from the whole text; TakePart keeps the lines
+    // that fit the memo's current size as its text, leaves the rest in
+    // RemainingText, and gives the height left below the last line that fits
+    // (the whole Height when not one line fits).
+    void BeginParts() override;
+    long double TakePart() override;
+
+    // The printed text of one expression: the inner text of a bracketed
+    // part, formatted by its inline format or else by `format`.
+    std::u16string EvaluateAndFormat(std::u16string_view inner, const TfrxFormat& format);
+    // A value as this memo prints it; no format means DisplayFormat.
+    std::u16string FormatValue(const orv::Value& value, const TfrxFormat* format = nullptr);
 
     const std::string& Style() const { return FStyle; }
     // Stores the name and, inside a report that has a style of that name,
@@ -186,8 +236,20 @@ public:
     // the previous output (SuppressRepeated).
     std::u16string SavedText;
     orv::Value PreviousText = orv::Value::Null();
+    // The look before a highlight was applied.
+    TfrxSavedAppearance SavedAppearance;
+    // The text not yet output of a split or flowing memo.
+    std::u16string RemainingText;
 
 private:
+    void FetchDataField();
+    void ExpandExpressions();
+    void ApplyHighlight();
+    void RestoreAppearance();
+    void SuppressRepeatedText();
+    void FitWidthToText();
+    void FlowIntoTarget();
+
     std::string FStyle;
 };
 

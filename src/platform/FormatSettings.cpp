@@ -97,6 +97,10 @@ const TFormatSettings* gPinned = nullptr;
 } // namespace
 
 TFormatSettings FormatSettingsFor(std::string_view localeName) {
+    return FindFormatSettings(localeName).value_or(kDefaultLocale());
+}
+
+std::optional<TFormatSettings> FindFormatSettings(std::string_view localeName) {
     const std::string name = NormalizedLocaleName(localeName);
     for (const LocaleEntry& entry : kLocales) {
         if (name == NormalizedLocaleName(entry.name)) return entry.make();
@@ -104,7 +108,7 @@ TFormatSettings FormatSettingsFor(std::string_view localeName) {
     for (const LocaleEntry& entry : kLocales) {
         if (LanguageOf(name) == LanguageOf(NormalizedLocaleName(entry.name))) return entry.make();
     }
-    return kDefaultLocale();
+    return std::nullopt;
 }
 
 std::string ProcessLocaleName(EnvironmentLookup lookup) {

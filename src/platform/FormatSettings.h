@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ struct TFormatSettings {
 // matter). An unknown country of a known language gets that language's
 // record; "C", "POSIX" and anything else unknown get the en_US record.
 TFormatSettings FormatSettingsFor(std::string_view localeName);
+
+// The record of a locale name when the table holds its language; none for
+// "C", "POSIX" and every language the table does not know.
+std::optional<TFormatSettings> FindFormatSettings(std::string_view localeName);
 
 // The name the process runs under: the first non-empty of LC_ALL,
 // LC_NUMERIC, LC_TIME and LANG, read through `lookup` (getenv by default).

@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -15,6 +14,8 @@ namespace orv {
 namespace {
 
 constexpr std::string_view kUniqueSuffix = "XXXXXX";
+// The open descriptor as a path: the only way left to reach an unlinked file by name.
+constexpr std::string_view kDescriptorFolder = "/proc/self/fd/";
 
 } // namespace
 
@@ -32,18 +33,19 @@ TempFile::TempFile(const std::string& folder, std::string_view prefix) {
     const int fd = ::mkstemp(name.data());
     if (fd < 0) throw Exception(FileCreateErrorText(pattern, errno));
     FFileName = name.data();
-    FStream.open(FFileName, std::ios::in | std::ios::out | std::ios::binary);
-    const int openError = errno;
-    ::close(fd);
+    ::unlink(FFileName.c_str());
+    FStream.open(std::string(kDescriptorFolder) + std::to_string(fd), std::ios::in | std::ios::out | std::ios::binary);
     if (!FStream.is_open()) {
-        std::remove(FFileName.c_str());
+        const int openError = errno;
+        ::close(fd);
         throw Exception(FileCreateErrorText(FFileName, openError));
     }
+    FDescriptor = fd;
 }
 
 TempFile::~TempFile() {
     FStream.close();
-    std::remove(FFileName.c_str());
+    ::close(FDescriptor);
 }
 
 } // namespace orv

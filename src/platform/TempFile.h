@@ -1,5 +1,6 @@
-// A temporary file under a unique name: open for reading and writing while
-// the object lives, closed and deleted when it goes.
+// A temporary file for the process's own use: made with mode 0600 under a
+// unique name that is removed at once, so that only the open descriptor keeps
+// the file alive. Nothing is left behind however the process ends.
 #pragma once
 
 #include <fstream>
@@ -21,11 +22,13 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
+    // The name the file was made under; no file has it any more.
     const std::string& FileName() const { return FFileName; }
     std::fstream& Stream() { return FStream; }
 
 private:
     std::string FFileName;
+    int FDescriptor = -1;
     std::fstream FStream;
 };
 

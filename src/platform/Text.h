@@ -2,6 +2,8 @@
 // code page conversion, ASCII letter case, trimming.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,16 @@ std::u16string Utf8ToUtf16(std::string_view text);
 std::string LowerCase(std::string_view text);
 std::string UpperCase(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
+// Negative, zero or positive as a is before, equal to or after b with the
+// letters A-Z taken as a-z; nothing is copied.
+int CompareText(std::string_view a, std::string_view b);
+
+// Hashes a std::string and a std::string_view alike, so that a map keyed by
+// std::string is searched with a view and no copy of the text.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
 
 // Removes leading and trailing blanks and control characters (bytes <= 0x20).
 std::string Trim(std::string_view text);

@@ -111,13 +111,12 @@ std::shared_ptr<const CompiledCode> TfrxExpressionCache::Compile(std::string_vie
 Value TfrxExpressionCache::Evaluate(std::string_view text, std::string& error)
 {
     error.clear();
-    const std::string key(text);
-    auto it = FItems.find(key);
+    auto it = FItems.find(text);
     if (it == FItems.end()) {
         auto compiled = Compile(text, error);
         if (!compiled)
             return Value::Null();
-        it = FItems.emplace(key, std::move(compiled)).first;
+        it = FItems.emplace(std::string(text), std::move(compiled)).first;
     }
     // Held here: a nested evaluation may clear the cache while this one runs.
     const std::shared_ptr<const CompiledCode> run = it->second;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Exception.h"
+#include "platform/Text.h"
 #include "script/Evaluator.h"
 #include "script/ScriptScope.h"
 
@@ -48,8 +49,9 @@ private:
 
     ScriptScope FScope;
     std::string FLanguage = "PascalScript";
-    // Texts compare exactly: 'a' and 'A' are different expressions.
-    std::unordered_map<std::string, std::shared_ptr<const CompiledCode>> FItems;
+    // Texts compare exactly: 'a' and 'A' are different expressions. Found
+    // by the caller's text as it is, without a copy.
+    std::unordered_map<std::string, std::shared_ptr<const CompiledCode>, TextHash, std::equal_to<>> FItems;
     std::size_t FCompilations = 0;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace orv {
 namespace {
 
@@ -108,6 +110,40 @@ TEST(StrToIntStrictTest, NamesTheTextThatFailed) {
         FAIL();
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "'30x' is not a valid integer value");
+    }
+}
+
+struct LocaleCase {
+    const char* label;
+    std::map<std::string, std::string> environment;
+    const char* iniLocale;
+    const char* chosen;
+    std::vector<std::string> logged;
+};
+
+TEST(JobLocaleNameTest, TheIniKeyThenAnEnvironmentLocaleWeHoldThenSpanish) {
+    static std::map<std::string, std::string> env;
+    const EnvironmentLookup lookup = [](const char* name) -> const char* {
+        const auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    };
+    const LocaleCase cases[] = {
+        {"nothing_set", {}, "", "es_ES", {}},
+        {"lang_c", {{"LANG", "C"}}, "", "es_ES", {}},
+        {"lang_posix_utf8", {{"LANG", "C.UTF-8"}}, "", "es_ES", {}},
+        {"lang_english", {{"LANG", "en_US.UTF-8"}}, "", "en_US.UTF-8", {}},
+        {"lc_all_over_lang", {{"LC_ALL", "es_ES@euro"}, {"LANG", "en_US"}}, "", "es_ES@euro", {}},
+        {"language_we_hold_no_record_for", {{"LANG", "fr_FR.UTF-8"}}, "", "es_ES", {}},
+        {"ini_over_environment", {{"LANG", "es_ES.UTF-8"}}, "en_US", "en_US", {}},
+        {"ini_unknown_name", {{"LANG", "en_US"}}, "klingon",
+         "es_ES", {"Configuraci\xF3n regional desconocida, se usa es_ES: klingon"}},
+    };
+    for (const LocaleCase& c : cases) {
+        env = c.environment;
+        std::vector<std::string> logged;
+        EXPECT_EQ(JobLocaleName(c.iniLocale, lookup, [&](const std::string& l) { logged.push_back(l); }), c.chosen)
+            << c.label;
+        EXPECT_EQ(logged, c.logged) << c.label;
     }
 }
 

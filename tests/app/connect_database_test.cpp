@@ -129,6 +129,15 @@ TEST(ConnectDatabaseTest, IniSettingsDefaultsAndPasswordsShowInTheLogAndTheConne
     EXPECT_TRUE(std::filesystem::is_directory(folder.Dir() / "pdf" / "out"));
 }
 
+TEST(ConnectDatabaseTest, ALocaleTheJobDoesNotKnowIsLoggedAfterTheSettingsAreRead) {
+    JobFolder folder;
+    DemoDatabaseCopy db;
+    folder.WriteIni("[GENERAL]\r\ndbhost=\r\ndbname=" + db.Path() + "\r\nlocale=klingon\r\n");
+    const StageLog expected{IniLine(folder) + "\r\nConfiguraci\xF3n regional desconocida, se usa es_ES: klingon",
+                            folder.Dir().string() + "/", "", db.Path(), "3055", "firebird-3.0", kConnected};
+    ExpectSetupLog(folder, {}, expected, "locale=klingon");
+}
+
 struct ParamCase {
     const char* label;
     std::vector<std::string> args;

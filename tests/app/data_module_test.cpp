@@ -7,8 +7,13 @@
 #include "model/Report.h"
 #include "model/Views.h"
 #include "pdf/PdfExport.h"
+#include "platform/FormatSettings.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
 
 namespace orv {
 namespace {
@@ -133,6 +138,58 @@ TEST(DataModuleTest, PdfExporterSettings) {
     EXPECT_FALSE(e.HideToolbar || e.HideMenubar || e.HideWindowUI || e.FitWindow || e.CenterWindow ||
                  e.PrintScaling);
     EXPECT_TRUE(e.UserPassword.empty() && e.OwnerPassword.empty());
+}
+
+// Sets environment variables for its lifetime and puts the old values back.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            FSaved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : FSaved) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+struct LocaleCase {
+    const char* label;
+    const char* lang;
+    const char* iniLocale;
+    const char* printed;
+};
+
+// A bare C environment must not turn the ERP's Spanish order into English.
+TEST(DataModuleTest, MemosFormatByTheJobsLocaleWhileTheModuleLives) {
+    const char outer = ProcessFormatSettings().DecimalSeparator;
+    const LocaleCase cases[] = {
+        {"LANG=C", "C", "", "1.234,50 05/03/2024"},
+        {"LANG=en_US.UTF-8", "en_US.UTF-8", "", "1,234.50 3/5/2024"},
+        {"locale=en_US in the INI over a Spanish environment", "es_ES.UTF-8", "en_US", "1,234.50 3/5/2024"},
+    };
+    for (const LocaleCase& c : cases) {
+        const ScopedEnvironment env{{"LC_ALL", nullptr}, {"LC_NUMERIC", nullptr}, {"LC_TIME", nullptr}, {"LANG", c.lang}};
+        {
+            TDM1 dm;
+            dm.UseLocale(c.iniLocale);
+            auto* memo = dynamic_cast<TfrxMemoView*>(dm.Report->FindObject("Memo1"));
+            ASSERT_NE(memo, nullptr);
+            memo->SetText(u"[FormatFloat('#,##0.00', 1234.5)] [EncodeDate(2024, 3, 5)]");
+            memo->FetchData();
+            EXPECT_EQ(memo->Memo.Lines(), std::vector<std::u16string>{Cp1252ToUtf16(c.printed)}) << c.label;
+        }
+        EXPECT_EQ(ProcessFormatSettings().DecimalSeparator, outer) << c.label;
+    }
 }
 
 } // namespace

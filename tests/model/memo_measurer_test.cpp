@@ -10,6 +10,7 @@ namespace {
 struct FixedMeasurer : TfrxMemoMeasurer {
     long double CalcHeight(const TfrxCustomMemoView& memo) override { return memo.Memo.Count() * 10.0L; }
     long double CalcWidth(const TfrxCustomMemoView&) override { return 7; }
+    TfrxMemoSplit Split(const TfrxCustomMemoView&) override { return {}; }
 };
 
 TEST(MemoMeasurer, MemosMeasureThroughTheInstalledOneAndFailWithoutOne)

@@ -6,6 +6,7 @@
 
 #include "data/UserDataSet.h"
 #include "model/Bands.h"
+#include "model/CustomEngine.h"
 #include "model/Pages.h"
 #include "model/ReportScript.h"
 #include "model/Views.h"
@@ -200,6 +201,46 @@ TEST_F(ReportScriptTest, OtherLanguagesRunThroughTheSameInterpreter)
     ASSERT_TRUE(report.PrepareDocument()) << ErrorsText();
     report.FireScriptEvent(memo, "Memo1OnBeforePrint", true);
     EXPECT_EQ(memo->Text(), u"n11\r\n");
+}
+
+// An engine that only keeps its run state and counts new pages.
+class StateEngine : public TfrxCustomEngine {
+public:
+    using TfrxCustomEngine::TfrxCustomEngine;
+    void FinishPage() override {}
+    void CancelKeeping() override {}
+    void NewColumn() override {}
+    void NewPage() override { ++NewPages; }
+    void ShowBand(TfrxBand*) override {}
+    void ShowBand(const TClassInfo&) override {}
+    long double HeaderReserve() override { return 0; }
+    long double FooterReserve() override { return 0; }
+    long double FreeSpace() override { return 500 - CurY(); }
+    Value AggregateValue(const std::string&, const std::string&, TfrxBand*, int) override { return {}; }
+    bool ProduceReport(bool, bool, TfrxReportPage*) override { return true; }
+    int NewPages = 0;
+};
+
+TEST_F(ReportScriptTest, ScriptsReadAndMoveTheEnginesRunState)
+{
+    SetScript("procedure Band(Sender: TfrxComponent);\nbegin\n"
+              "  if Engine.FinalPass and (Engine.FreeSpace < 100) then Engine.NewPage;\n"
+              "  Engine.CurY := Engine.CurY + 10;\n  Set('Pages', Engine.TotalPages)\nend;\n"
+              "procedure Stop;\nbegin\n  Engine.StopReport;\n  Set('After', 1)\nend;\nbegin end.");
+    ASSERT_TRUE(report.PrepareDocument()) << ErrorsText();
+    // Outside a run the script has no engine to ask.
+    EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(band, "Band", true); }),
+              "Error en Band (3:3): El motor del informe no est\xE1 en marcha");
+    StateEngine engine(report);
+    engine.SetCurY(450);
+    engine.SetTotalPages(3);
+    report.FireScriptEvent(band, "Band", true);
+    EXPECT_EQ(engine.NewPages, 1);
+    EXPECT_EQ(engine.CurY(), 460);
+    EXPECT_EQ(report.Variables.Get("Pages"), Value(std::int32_t{3}));
+    report.FireScriptEvent(band, "Stop", true);
+    EXPECT_TRUE(report.Terminated);
+    EXPECT_EQ(report.Variables.IndexOf("After"), -1);
 }
 
 } // namespace

@@ -652,28 +652,28 @@ TEST(Serializer, PictureDataReadsOrLeavesThePictureEmpty)
     const std::string pngData = "0A54504E474F626A656374" + BinToHex(png);
     const struct {
         std::string Hex;
-        bool Loaded;
+        const char* Class; // the class read, empty for an empty picture
+        std::string Bytes;
         const char* Error;
     } cases[] = {
         {header + BinToHex(std::string(1, static_cast<char>(11 + png.size())) + std::string(3, '\0')) + pngData,
-         true, ""},
-        {header + "FF000000" + pngData, false, ""},              // count beyond the block
-        {"0444617461" "06" + pngData, false, ""},                 // a value type not known here
-        {"0444617460" "0A01000000" "00", false, ""},              // a property the picture does not define
-        {header + "0A000000" "0954474946496D616765", false, ""},  // a picture class nobody answers to
-        {header + "01000000" "00", false, ""},                    // an empty picture
-        {"044461746", false, "Invalid binary data in Picture.PropData"}, // odd number of digits
-        {"04444G", false, "Invalid binary data in Picture.PropData"},
+         "TPNGObject", png, ""},
+        {header + "FF000000" + pngData, "", "", ""},              // count beyond the block
+        {"0444617461" "06" + pngData, "", "", ""},                 // a value type not known here
+        {"0444617460" "0A01000000" "00", "", "", ""},              // a property the picture does not define
+        // a picture class nobody decodes is kept, so that drawing can name it
+        {header + "0D000000" "0954474946496D616765" "474946", "TGIFImage", "GIF", ""},
+        {header + "01000000" "00", "", "", ""},                    // an empty picture
+        {"044461746", "", "", "Invalid binary data in Picture.PropData"}, // odd number of digits
+        {"04444G", "", "", "Invalid binary data in Picture.PropData"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Hex);
         TfrxPictureView view(nullptr);
         TfrxXMLSerializer serializer;
         serializer.AttributesToObject("Picture.PropData=\"" + c.Hex + "\"", view);
-        EXPECT_EQ(view.Picture.Empty(), !c.Loaded);
-        if (c.Loaded) {
-            EXPECT_EQ(view.Picture.Bytes(), png);
-        }
+        EXPECT_EQ(view.Picture.GraphicClass(), c.Class);
+        EXPECT_EQ(view.Picture.Bytes(), c.Bytes);
         EXPECT_EQ(serializer.LoadErrors(), *c.Error ? std::vector<std::string>{c.Error} : std::vector<std::string>{});
     }
 }

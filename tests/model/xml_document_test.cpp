@@ -528,7 +528,7 @@ TEST(XmlDeferralTest, ASpilledElementIsWrittenInFullAndFetchedBack) {
     EXPECT_EQ(pages.ChildAt(2).ChildCount(), 0);
     EXPECT_FALSE(pages.ChildAt(2).IsLoaded());
     EXPECT_EQ(doc.SpillFileName().rfind(folder.Path() + "fr", 0), 0u);
-    EXPECT_TRUE(std::filesystem::exists(doc.SpillFileName()));
+    EXPECT_EQ(folder.FileCount(), 0u) << "the spill file has no name while in use";
 
     EXPECT_EQ(Write(doc), full);
     EXPECT_EQ(pages.ChildAt(2).ChildCount(), 0) << "dropped again after writing";
@@ -600,7 +600,7 @@ TEST(XmlDeferralTest, ChildrenAddedToASpilledElementReplaceTheSpilledOnes) {
     EXPECT_EQ(page.ChildCount(), 1);
 }
 
-TEST(XmlDeferralTest, TheSpillFileGoesWithTheDocument) {
+TEST(XmlDeferralTest, TheSpillFileNeverHasANameOnDisk) {
     std::string spillFile;
     {
         TfrxXMLDocument doc;
@@ -608,10 +608,10 @@ TEST(XmlDeferralTest, TheSpillFileGoesWithTheDocument) {
         BuildPages(doc.RootItem());
         doc.SpillItem(doc.RootItem().ChildAt(0).ChildAt(2));
         spillFile = doc.SpillFileName();
-        EXPECT_TRUE(std::filesystem::exists(spillFile));
+        EXPECT_FALSE(spillFile.empty());
+        EXPECT_FALSE(std::filesystem::exists(spillFile));
         EXPECT_EQ(spillFile.find("/no/such/folder"), std::string::npos);
     }
-    EXPECT_FALSE(std::filesystem::exists(spillFile));
 }
 
 TEST(XmlDocumentTest, AFailedWriteToFileLeavesNoFile) {
