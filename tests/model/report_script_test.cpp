@@ -82,6 +82,9 @@ TEST_F(ReportScriptTest, HandlersChangeObjectsAfterTheMainBlockSetUpTheirState)
     EXPECT_EQ(memo->Font().Style(), TFontStyles({fsBold, fsItalic}));
     EXPECT_EQ(memo->Color(), 0x0000FF);
     EXPECT_FALSE(band->Visible);
+    // Members of enumerations and sets, and colours, are names of every script.
+    EXPECT_EQ(report.Calc("(fsItalic in Memo1.Font.Style) and not (fsUnderline in Memo1.Font.Style)"), Value(true));
+    EXPECT_EQ(report.Calc("(Memo1.HAlign = haCenter) and (Memo1.Color = clRed)"), Value(true));
     // Memo expressions call the script's functions and read its variables.
     EXPECT_EQ(report.Calc("Twice(Counter) + 1"), Value(std::int32_t{23}));
     EXPECT_EQ(report.Calc("Counter"), Value(std::int32_t{11}));

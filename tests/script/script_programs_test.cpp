@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "l.Insert(0, 'w'); l[1] := 'X'; for i := 0 to l.Count - 1 do Print(l.Strings[i]);\n"
                 "Print(l.Values['y']); Print(l.IndexOf('x')); l.Delete(0); Print(l.Count); l.Free end.",
                 "w X y=5 5 1 2"},
+        Program{"UsesIsIgnored", "PascalScript", "program Demo;\nuses 'shared.pas';\nbegin Print('ok') end.", "ok"},
         Program{"SetsAndIn", "PascalScript",
                 "var c: String;\nbegin c := 'e'; if c in ['a', 'e', 'i'] then Print('vowel'); Print(5 in [1..4]) end.",
                 "vowel False"},
@@ -210,7 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
         Program{"ContinueInFor", "C++Script",
                 "{ for (int i = 0; i < 5; i++) { if (i % 2 == 0) continue; Print(i); } }", "1 3"},
         Program{"NewObjects", "C++Script",
-                "{ TStringList l = new TStringList; l.Add(\"x\"); Print(l.Count); }", "1"}),
+                "{ TStringList l = new TStringList; l.Add(\"x\"); Print(l.Count); }", "1"},
+        Program{"IncludeDeleteAndReturn", "C++Script",
+                "#include \"shared.cpp\"\n{ TStringList l = new TStringList; ; delete l; Print(\"before\"); return; "
+                "Print(\"after\"); }",
+                "before"}),
     kName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,7 +249,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "n = 0\ndo while n < 3\n  n = n + 1\nloop\nwhile n > 1\n  n = n - 1\nwend\nPrint(n)\n"
                 "for i = 10 to 1 step -4\n  Print(i)\n  if i < 5 then exit for\nnext\n"
                 "try\n  x = 1 \\ 0\ncatch\n  Print(ExceptionClassName)\nend try",
-                "1 10 6 2 EDivByZero"}),
+                "1 10 6 2 EDivByZero"},
+        Program{"ImportsWithSetAndExits", "BasicScript",
+                "imports \"shared.vb\"\nsub Show(n)\n  if n > 1 then exit sub\n  Print(n)\nend sub\n"
+                "set l = new TStringList\nwith l\n  Add(\"a\")\n  Add(\"b\")\nend with\nPrint(l.Count)\n"
+                "Show(1)\nShow(2)\nk = 0\ndo while true\n  k = k + 1\n  if k = 3 then exit do\nloop\nPrint(k)",
+                "2 1 3"}),
     kName);
 
 } // namespace
