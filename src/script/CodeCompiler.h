@@ -1,8 +1,9 @@
-// The compiler that turns syntax trees into compiled code: expressions and
-// designators (Evaluator.cpp), statements (StatementCompiler.cpp) and the
-// declarations that give routines their frames (Declarations.cpp). A
-// program is walked by ProgramCompiler (ProgramCompiler.cpp), which makes
-// one CodeCompiler per routine body.
+// The compiler that turns syntax trees into compiled code: expressions
+// (Evaluator.cpp), designators and calls (Designators.cpp), stores
+// (Stores.cpp), statements (StatementCompiler.cpp) and the declarations that
+// give routines their frames (Declarations.cpp). A program is walked by
+// ProgramCompiler (ProgramCompiler.cpp), which makes one CodeCompiler per
+// routine body.
 #pragma once
 
 #include "platform/Exception.h"
@@ -47,6 +48,23 @@ struct StaticType {
     ScriptType type = ScriptType::Variant;
     const TClassInfo* cls = nullptr;  // an object's class, when known
 };
+
+// The rules every part of the compiler applies (Evaluator.cpp).
+namespace compiler {
+[[noreturn]] void Incompatible();
+[[noreturn]] void NotAssignable();
+[[noreturn]] void Undeclared(const std::string& name);
+// An argument converts to its parameter at run time unless one of them is
+// an object or an array and the other is not.
+bool ArgumentFits(ScriptType param, ScriptType arg);
+// Whether values of the two types may meet in an operator or an assignment.
+bool Compatible(ScriptType a, ScriptType b);
+// What scripts see a published property's value as.
+StaticType PropType(const TPropInfo& p);
+bool IsTag(const TfrxXMLItem& item, std::string_view tag);
+// An argument that is one name alone, as a var parameter needs.
+bool IsPlainName(const TfrxXMLItem& arg);
+} // namespace compiler
 
 // Line and column of a syntax tree place, as an offset into the source.
 class SourceOffsets {

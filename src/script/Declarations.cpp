@@ -14,9 +14,9 @@
 
 namespace orv {
 
-namespace {
+using namespace compiler;
 
-bool IsTag(const TfrxXMLItem& item, std::string_view tag) { return SameText(item.TagName(), tag); }
+namespace {
 
 struct LanguageRow {
     const char* language;

@@ -1,6 +1,5 @@
-// The compiler's expressions and designators: operands, operators with
-// their static type rules, names, members, calls and indexes, and the
-// designators that statements store into.
+// The compiler's expressions: operands and operators with their static type
+// rules, and the rules the other parts of the compiler share.
 #include "script/Evaluator.h"
 
 #include "model/PropertyRegistry.h"
@@ -19,6 +18,8 @@
 #include <charconv>
 
 namespace orv {
+
+using namespace compiler;
 
 namespace {
 
@@ -50,35 +51,6 @@ const BinaryInfo* FindBinary(std::string_view op)
         if (SameText(op, b.text))
             return &b;
     return nullptr;
-}
-
-[[noreturn]] void Incompatible() { throw Exception(evalmsg::IncompatibleTypes); }
-[[noreturn]] void NotAssignable() { throw Exception(evalmsg::NotAssignable); }
-[[noreturn]] void Undeclared(const std::string& name) { throw Exception(Format(evalmsg::UndeclaredIdentifier, {name})); }
-
-// An argument converts to its parameter at run time unless one of them is
-// an object or an array and the other is not.
-bool ArgumentFits(ScriptType param, ScriptType arg)
-{
-    if (arg == ScriptType::None)
-        return false;
-    if (param == ScriptType::Variant || arg == ScriptType::Variant)
-        return true;
-    const auto structured = [](ScriptType t) { return t == ScriptType::Object || t == ScriptType::Array; };
-    return structured(param) || structured(arg) ? param == arg : true;
-}
-
-bool Compatible(ScriptType a, ScriptType b)
-{
-    if (a == ScriptType::None || b == ScriptType::None)
-        return false;
-    if (a == ScriptType::Variant || b == ScriptType::Variant)
-        return true;
-    if (IsNumericType(a) && IsNumericType(b))
-        return true;
-    if (IsTextType(a) && IsTextType(b))
-        return true;
-    return a == b;
 }
 
 // What a left operand of each type allows.
@@ -124,6 +96,62 @@ StaticType BinaryResult(const BinaryInfo& b, StaticType l, StaticType r)
     return l;
 }
 
+Value NumberLiteral(const std::string& text)
+{
+    if (!text.empty() && text[0] == '$')
+        return MakeInteger(StrToInt64(text));
+    if (text.find_first_of(".eE") == std::string::npos) {
+        std::int64_t i = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), i);
+        if (r.ec == std::errc() && r.ptr == text.data() + text.size())
+            return MakeInteger(i);
+    }
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return Value(d);
+}
+
+// The token text of a string element is its content between single quotes.
+std::string StringLiteral(const std::string& text)
+{
+    return text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
+}
+
+} // namespace
+
+// --- the rules every part of the compiler applies ---
+
+namespace compiler {
+
+[[noreturn]] void Incompatible() { throw Exception(evalmsg::IncompatibleTypes); }
+[[noreturn]] void NotAssignable() { throw Exception(evalmsg::NotAssignable); }
+[[noreturn]] void Undeclared(const std::string& name) { throw Exception(Format(evalmsg::UndeclaredIdentifier, {name})); }
+
+// An argument converts to its parameter at run time unless one of them is
+// an object or an array and the other is not.
+bool ArgumentFits(ScriptType param, ScriptType arg)
+{
+    if (arg == ScriptType::None)
+        return false;
+    if (param == ScriptType::Variant || arg == ScriptType::Variant)
+        return true;
+    const auto structured = [](ScriptType t) { return t == ScriptType::Object || t == ScriptType::Array; };
+    return structured(param) || structured(arg) ? param == arg : true;
+}
+
+bool Compatible(ScriptType a, ScriptType b)
+{
+    if (a == ScriptType::None || b == ScriptType::None)
+        return false;
+    if (a == ScriptType::Variant || b == ScriptType::Variant)
+        return true;
+    if (IsNumericType(a) && IsNumericType(b))
+        return true;
+    if (IsTextType(a) && IsTextType(b))
+        return true;
+    return a == b;
+}
+
 StaticType PropType(const TPropInfo& p)
 {
     switch (p.Kind()) {
@@ -150,35 +178,6 @@ StaticType PropType(const TPropInfo& p)
     }
 }
 
-bool IsListKind(TPropKind kind) { return kind == TPropKind::StringList || kind == TPropKind::WideStrings; }
-
-// The class scripts see a list property's list as.
-const TClassInfo* ListClass(const TPropInfo& p)
-{
-    return p.Kind() == TPropKind::StringList ? &TfsStringList::StaticClass() : FindScriptClass("TWideStrings");
-}
-
-Value NumberLiteral(const std::string& text)
-{
-    if (!text.empty() && text[0] == '$')
-        return MakeInteger(StrToInt64(text));
-    if (text.find_first_of(".eE") == std::string::npos) {
-        std::int64_t i = 0;
-        const auto r = std::from_chars(text.data(), text.data() + text.size(), i);
-        if (r.ec == std::errc() && r.ptr == text.data() + text.size())
-            return MakeInteger(i);
-    }
-    double d = 0;
-    std::from_chars(text.data(), text.data() + text.size(), d);
-    return Value(d);
-}
-
-// The token text of a string element is its content between single quotes.
-std::string StringLiteral(const std::string& text)
-{
-    return text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
-}
-
 bool IsTag(const TfrxXMLItem& item, std::string_view tag) { return SameText(item.TagName(), tag); }
 
 bool IsPlainName(const TfrxXMLItem& arg)
@@ -187,7 +186,7 @@ bool IsPlainName(const TfrxXMLItem& arg)
            IsTag(arg.ChildAt(0).ChildAt(0), "node");
 }
 
-} // namespace
+} // namespace compiler
 
 std::string PlaceOf(const TfrxXMLItem& item) { return item.GetAttr("pos"); }
 
@@ -425,318 +424,6 @@ StaticType CodeCompiler::New(const TfrxXMLItem& item)
     return Construct(*r.symbol.cls, d->ChildAt(0), args);
 }
 
-// --- designators ---
-
-// The expr children that follow child `i` of a designator, up to `end`.
-CodeCompiler::Args CodeCompiler::ArgsAfter(const TfrxXMLItem& d, int& i, int end)
-{
-    Args args;
-    while (i + 1 < end && IsTag(d.ChildAt(i + 1), "expr"))
-        args.push_back(&d.ChildAt(++i));
-    return args;
-}
-
-StaticType CodeCompiler::Designator(const TfrxXMLItem& d) { return DesignatorPart(d, d.ChildCount(), false); }
-
-// The children before `end`; with `objectWanted`, a list property at the
-// end is taken as the list object rather than its text.
-StaticType CodeCompiler::DesignatorPart(const TfrxXMLItem& d, int end, bool objectWanted)
-{
-    if (d.ChildCount() == 0 || !IsTag(d.ChildAt(0), "node"))
-        Incompatible();  // an address (@x) has no value in an expression
-    int i = 0;
-    const TfrxXMLItem& first = d.ChildAt(0);
-    Args args = ArgsAfter(d, i, end);
-    StaticType t;
-    // ClassName.Create(arguments) makes an object.
-    const Resolved r = Resolve(first.GetAttr("text"));
-    if (args.empty() && i + 1 < end && r.kind == Resolved::Kind::Symbol && r.symbol.kind == Symbol::Kind::Class &&
-        SameText(d.ChildAt(i + 1).GetAttr("text"), "Create")) {
-        const TfrxXMLItem& create = d.ChildAt(++i);
-        t = Construct(*r.symbol.cls, create, ArgsAfter(d, i, end));
-    } else {
-        t = First(first, args);
-    }
-    while (++i < end) {
-        const TfrxXMLItem& member = d.ChildAt(i);
-        args = ArgsAfter(d, i, end);
-        t = Member(t, member, args, i + 1 < end || objectWanted);
-    }
-    return t;
-}
-
-CodeCompiler::Resolved CodeCompiler::Resolve(const std::string& name)
-{
-    // Inside with, the members of an object of a known class come first.
-    for (int k = static_cast<int>(FWith.size()) - 1; k >= 0; --k) {
-        const TClassInfo* cls = FWith[static_cast<std::size_t>(k)].type.cls;
-        if (cls && (cls->FindProperty(name) || FindScriptProperty(*cls, name) || FindScriptMethod(*cls, name)))
-            return {Resolved::Kind::WithMember, {}, k};
-    }
-    Resolved r;
-    if (FScope.Find(name, r.symbol)) {
-        r.kind = Resolved::Kind::Symbol;
-        return r;
-    }
-    // Names nobody declares may be members of an object whose class is unknown.
-    for (int k = static_cast<int>(FWith.size()) - 1; k >= 0; --k)
-        if (!FWith[static_cast<std::size_t>(k)].type.cls)
-            return {Resolved::Kind::WithUnknown, {}, k};
-    return r;
-}
-
-Symbol CodeCompiler::DeclareImplicit(const std::string& name)
-{
-    const bool inRoutine = FRoutine && &FScope != FSettings.globals;
-    if (inRoutine && !FSettings.rules.implicitGlobals)
-        FScope.AddLocal(name, FRoutine->NewLocal(ScriptType::Variant, Value::Null()), FLevel, ScriptType::Variant);
-    else if (FRoutine && FSettings.globals)
-        FSettings.globals->AddVariable(name);
-    else
-        FScope.AddVariable(name);
-    Symbol s;
-    FScope.Find(name, s);
-    return s;
-}
-
-void CodeCompiler::PushLocal(int slot, int level) { Emit(Op::PushLocal, slot, 0, 1, FLevel - level); }
-
-void CodeCompiler::PushWith(int with) { Emit(Op::PushLocal, FWith[static_cast<std::size_t>(with)].slot); }
-
-StaticType CodeCompiler::First(const TfrxXMLItem& node, const Args& args)
-{
-    return At(node, [&]() -> StaticType {
-        const std::string name = node.GetAttr("text");
-        Resolved r = Resolve(name);
-        switch (r.kind) {
-        case Resolved::Kind::WithMember:
-            PushWith(r.with);
-            return Member(FWith[static_cast<std::size_t>(r.with)].type, node, args, false);
-        case Resolved::Kind::WithUnknown:
-            PushWith(r.with);
-            return Member({ScriptType::Variant}, node, args, false);
-        case Resolved::Kind::Missing:
-            if (!FSettings.declareVars)
-                Undeclared(name);
-            r.symbol = DeclareImplicit(name);
-            break;
-        case Resolved::Kind::Symbol:
-            break;
-        }
-        const Symbol& s = r.symbol;
-        switch (s.kind) {
-        case Symbol::Kind::Function:
-            return CallFunction(*s.function, args);
-        case Symbol::Kind::Routine:
-            return CallRoutine(*s.routine, args);
-        case Symbol::Kind::Constant:
-            return Indexed(Constant(s.constant), args);
-        case Symbol::Kind::Variable:
-            Emit(Op::PushVar, Add(FOut.FVariables, s.variable));
-            return Indexed({s.type, s.cls}, args, s.lowBounds);
-        case Symbol::Kind::Local:
-            PushLocal(s.slot, s.level);
-            return Indexed({s.type, s.cls}, args, s.lowBounds);
-        case Symbol::Kind::Object: {
-            CompiledCode::ObjectRef ref{s.name, s.object, {}, s.component != nullptr};
-            ref.component.Set(s.component);
-            Emit(Op::PushObject, Add(FOut.FObjects, std::move(ref)));
-            return Indexed({ScriptType::Object, s.cls}, args);
-        }
-        case Symbol::Kind::Class:
-            // A type cast: the value itself, seen as an object of the class.
-            if (args.size() != 1 || !Compatible(ScriptType::Object, CompileExpr(*args[0]).type))
-                Incompatible();
-            return {ScriptType::Object, s.cls};
-        }
-        Incompatible();
-    });
-}
-
-StaticType CodeCompiler::Construct(const TClassInfo& cls, const TfrxXMLItem& node, const Args& args)
-{
-    return At(node, [&]() -> StaticType {
-        const ScriptConstructor* c = FindScriptConstructor(cls);
-        if (!c)
-            throw Exception(Format(evalmsg::CannotCreate, {cls.Name()}));
-        CompileArgs(c->decl, args);
-        const int n = static_cast<int>(c->decl.params.size());
-        Emit(Op::Construct, Add(FOut.FConstructors, c), n, 1 - n);
-        return {ScriptType::Object, &cls};
-    });
-}
-
-StaticType CodeCompiler::Member(StaticType t, const TfrxXMLItem& node, const Args& args, bool more)
-{
-    return At(node, [&]() -> StaticType {
-        const std::string name = node.GetAttr("text");
-        if (t.type == ScriptType::Object && t.cls) {
-            if (const TPropInfo* p = t.cls->FindProperty(name)) {
-                if (IsListKind(p->Kind()) && (more || !args.empty())) {
-                    Emit(Op::GetPropObject, Add(FOut.FProps, p), 0, 0);
-                    return Indexed({ScriptType::Object, ListClass(*p)}, args);
-                }
-                Emit(Op::GetProp, Add(FOut.FProps, p), 0, 0);
-                return Indexed(PropType(*p), args);
-            }
-            if (const ScriptProperty* sp = FindScriptProperty(*t.cls, name))
-                return ScriptProp(*sp, args);
-            if (const ScriptMethod* m = FindScriptMethod(*t.cls, name))
-                return CallMethod(*m, args);
-            Undeclared(name);
-        }
-        if (t.type != ScriptType::Object && t.type != ScriptType::Variant)
-            Incompatible();
-        // The class is known only at run time: the member is found by name then.
-        for (const TfrxXMLItem* a : args)
-            if (CompileExpr(*a).type == ScriptType::None)
-                Incompatible();
-        const int n = static_cast<int>(args.size());
-        Emit(Op::CallMember, Add(FOut.FNames, name), n, -n);
-        return {ScriptType::Variant};
-    });
-}
-
-StaticType CodeCompiler::ScriptProp(const ScriptProperty& p, const Args& args)
-{
-    const StaticType type{p.type, p.valueClass ? &p.valueClass() : nullptr};
-    if (p.indexCount == 0) {
-        Emit(Op::GetScriptProp, Add(FOut.FScriptProps, &p), 0, 0);
-        return Indexed(type, args);
-    }
-    if (args.size() < p.indexCount)
-        throw Exception(evalmsg::NotEnoughParams);
-    if (args.size() > p.indexCount)
-        throw Exception(evalmsg::TooManyParams);
-    CompileIndexes(args, {});
-    const int n = static_cast<int>(args.size());
-    Emit(Op::GetScriptProp, Add(FOut.FScriptProps, &p), n, -n);
-    return type;
-}
-
-StaticType CodeCompiler::Indexed(StaticType t, const Args& args, const std::vector<std::int64_t>& lowBounds)
-{
-    if (args.empty())
-        return t;
-    if (t.type == ScriptType::Object && t.cls) {
-        if (const ScriptProperty* d = FindDefaultScriptProperty(*t.cls))
-            return ScriptProp(*d, args);
-        Incompatible();
-    }
-    if (t.type != ScriptType::Variant && t.type != ScriptType::Object && t.type != ScriptType::Array &&
-        !IsTextType(t.type))
-        Incompatible();
-    CompileIndexes(args, lowBounds);
-    const int n = static_cast<int>(args.size());
-    Emit(Op::Index, 0, n, -n);
-    return {ScriptType::Variant};
-}
-
-// Each index as a value from 0: an array declared from another first index
-// is shifted to it.
-void CodeCompiler::CompileIndexes(const Args& args, const std::vector<std::int64_t>& lowBounds)
-{
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        if (CompileExpr(*args[k]).type == ScriptType::None)
-            Incompatible();
-        if (k < lowBounds.size() && lowBounds[k] != 0) {
-            Constant(MakeInteger(lowBounds[k]));
-            Emit(Op::Binary, static_cast<int>(VarOp::Sub), 0, -1);
-        }
-    }
-}
-
-void CodeCompiler::CheckArgCount(const RoutineDecl& decl, std::size_t given)
-{
-    if (given < decl.MinArgs())
-        throw Exception(evalmsg::NotEnoughParams);
-    if (given > decl.MaxArgs())
-        throw Exception(evalmsg::TooManyParams);
-}
-
-bool CodeCompiler::CompileArgs(const RoutineDecl& decl, const Args& args)
-{
-    CheckArgCount(decl, args.size());
-    bool writeBack = false;
-    for (std::size_t k = 0; k < decl.params.size(); ++k) {
-        const ParamDecl& p = decl.params[k];
-        if (k >= args.size()) {
-            Constant(p.defaultValue);
-            continue;
-        }
-        if (p.byRef && !IsPlainName(*args[k]))
-            NotAssignable();
-        writeBack = writeBack || p.byRef;
-        if (!ArgumentFits(p.type, CompileExpr(*args[k]).type))
-            Incompatible();
-    }
-    return writeBack;
-}
-
-// After a call that kept its arguments below its result: each variable
-// passed to a var parameter gets the parameter's last value.
-void CodeCompiler::WriteBack(const RoutineDecl& decl, const Args& args)
-{
-    const int n = static_cast<int>(decl.params.size());
-    for (int k = 0; k < n && k < static_cast<int>(args.size()); ++k) {
-        if (!decl.params[static_cast<std::size_t>(k)].byRef)
-            continue;
-        const Resolved r = Resolve(args[static_cast<std::size_t>(k)]->ChildAt(0).ChildAt(0).GetAttr("text"));
-        const Symbol& s = r.symbol;
-        if (r.kind == Resolved::Kind::Symbol && s.kind == Symbol::Kind::Local)
-            Emit(Op::WriteBackLocal, s.slot, n - k, 0, FLevel - s.level);
-        else if (r.kind == Resolved::Kind::Symbol && s.kind == Symbol::Kind::Variable)
-            Emit(Op::WriteBackVar, Add(FOut.FVariables, s.variable), n - k, 0);
-        else
-            NotAssignable();
-    }
-}
-
-StaticType CodeCompiler::CallFunction(const FunctionEntry& f, const Args& args)
-{
-    const int fn = Add(FOut.FFunctions, &f);
-    if (f.decl.macro) {
-        CheckArgCount(f.decl, args.size());
-        std::vector<std::string> texts;
-        for (const TfrxXMLItem* a : args)
-            texts.push_back(FSource.Slice(*a));
-        Emit(Op::CallMacro, fn, Add(FOut.FTexts, std::move(texts)));
-        return {f.decl.result};
-    }
-    const bool back = CompileArgs(f.decl, args);
-    const int n = static_cast<int>(f.decl.params.size());
-    Emit(Op::Call, fn, n, back ? 1 : 1 - n, back ? 1 : 0);
-    if (back) {
-        WriteBack(f.decl, args);
-        Emit(Op::Slide, 0, n, -n);
-    }
-    return {f.decl.result};
-}
-
-StaticType CodeCompiler::CallRoutine(const ScriptRoutine& r, const Args& args)
-{
-    const bool back = CompileArgs(r.decl, args);
-    const int n = static_cast<int>(r.decl.params.size());
-    Emit(Op::CallRoutine, Add(FOut.FRoutines, &r), n, back ? 1 : 1 - n, back ? 1 : 0);
-    if (back) {
-        WriteBack(r.decl, args);
-        Emit(Op::Slide, 0, n, -n);
-    }
-    return {r.decl.result};
-}
-
-StaticType CodeCompiler::CallMethod(const ScriptMethod& m, const Args& args)
-{
-    const bool back = CompileArgs(m.decl, args);
-    const int n = static_cast<int>(m.decl.params.size());
-    Emit(Op::CallMethod, Add(FOut.FMethods, &m), n, back ? 1 : -n, back ? 1 : 0);
-    if (back) {
-        WriteBack(m.decl, args);
-        Emit(Op::Slide, 0, n + 1, -(n + 1));
-    }
-    return {m.decl.result};
-}
-
 StaticType CodeCompiler::CompoundValue(const TfrxXMLItem& d, const std::string& op, const TfrxXMLItem& expr)
 {
     const BinaryInfo* b = FindBinary(op);
@@ -747,174 +434,6 @@ StaticType CodeCompiler::CompoundValue(const TfrxXMLItem& d, const std::string& 
     const StaticType t = BinaryResult(*b, l, r);
     Emit(Op::Binary, static_cast<int>(b->op), 0, -1);
     return t;
-}
-
-// --- storing ---
-
-void CodeCompiler::CheckAssignable(ScriptType target, ScriptType value)
-{
-    if (!Compatible(target, value))
-        Incompatible();
-}
-
-void CodeCompiler::Store(const TfrxXMLItem& d, const ValueFn& value)
-{
-    At(d, [&] {
-        if (d.ChildCount() == 0 || !IsTag(d.ChildAt(0), "node"))
-            NotAssignable();
-        const int n = d.ChildCount();
-        int last = n - 1;
-        while (last > 0 && IsTag(d.ChildAt(last), "expr"))
-            --last;
-        Args trailing;
-        for (int k = last + 1; k < n; ++k)
-            trailing.push_back(&d.ChildAt(k));
-        if (last == 0) {
-            StorePlain(d.ChildAt(0), trailing, value);
-            return;
-        }
-        const StaticType object = DesignatorPart(d, last, true);
-        StoreOnObject(object, &d.ChildAt(last), trailing, value);
-    });
-}
-
-void CodeCompiler::StorePlain(const TfrxXMLItem& node, const Args& args, const ValueFn& value)
-{
-    At(node, [&] {
-        const std::string name = node.GetAttr("text");
-        // Inside a function its own name stands for its result.
-        if (FRoutine && FRoutine->resultSlot >= 0 && args.empty() && SameText(name, FFunctionName)) {
-            StoreLocal(FRoutine->resultSlot, FLevel, FRoutine->decl.result, value);
-            return;
-        }
-        Resolved r = Resolve(name);
-        switch (r.kind) {
-        case Resolved::Kind::WithMember:
-            PushWith(r.with);
-            StoreOnObject(FWith[static_cast<std::size_t>(r.with)].type, &node, args, value);
-            return;
-        case Resolved::Kind::WithUnknown:
-            PushWith(r.with);
-            StoreOnObject({ScriptType::Variant}, &node, args, value);
-            return;
-        case Resolved::Kind::Missing:
-            if (!FSettings.declareVars)
-                Undeclared(name);
-            r.symbol = DeclareImplicit(name);
-            break;
-        case Resolved::Kind::Symbol:
-            break;
-        }
-        StoreSymbol(r.symbol, args, value);
-    });
-}
-
-void CodeCompiler::StoreSymbol(const Symbol& s, const Args& args, const ValueFn& value)
-{
-    const int n = static_cast<int>(args.size());
-    switch (s.kind) {
-    case Symbol::Kind::Local:
-        if (args.empty()) {
-            StoreLocal(s.slot, s.level, s.type, value);
-        } else {
-            CompileIndexes(args, s.lowBounds);
-            if (value().type == ScriptType::None)
-                Incompatible();
-            Emit(Op::StoreIndexedLocal, s.slot, n, -(n + 1), FLevel - s.level);
-        }
-        return;
-    case Symbol::Kind::Variable:
-        if (args.empty()) {
-            CheckAssignable(s.type, value().type);
-            Emit(Op::StoreVar, Add(FOut.FVariables, s.variable), 0, -1);
-        } else {
-            CompileIndexes(args, s.lowBounds);
-            if (value().type == ScriptType::None)
-                Incompatible();
-            Emit(Op::StoreIndexedVar, Add(FOut.FVariables, s.variable), n, -(n + 1));
-        }
-        return;
-    case Symbol::Kind::Object: {
-        if (args.empty())
-            NotAssignable();
-        CompiledCode::ObjectRef ref{s.name, s.object, {}, s.component != nullptr};
-        ref.component.Set(s.component);
-        Emit(Op::PushObject, Add(FOut.FObjects, std::move(ref)));
-        StoreOnObject({ScriptType::Object, s.cls}, nullptr, args, value);
-        return;
-    }
-    default:
-        NotAssignable();
-    }
-}
-
-void CodeCompiler::StoreLocal(int slot, int level, ScriptType type, const ValueFn& value)
-{
-    CheckAssignable(type, value().type);
-    Emit(Op::StoreLocal, slot, 0, -1, FLevel - level);
-}
-
-// The object is on the stack: its member (indexed or not) gets the value,
-// or, without a member, the object itself is indexed.
-void CodeCompiler::StoreOnObject(StaticType t, const TfrxXMLItem* member, const Args& args, const ValueFn& value)
-{
-    const int n = static_cast<int>(args.size());
-    const auto storeIndexed = [&](const ScriptProperty& p) {
-        if (!p.set)
-            NotAssignable();
-        if (args.size() != p.indexCount)
-            throw Exception(args.size() < p.indexCount ? evalmsg::NotEnoughParams : evalmsg::TooManyParams);
-        CompileIndexes(args, {});
-        CheckAssignable(p.type, value().type);
-        Emit(Op::SetScriptProp, Add(FOut.FScriptProps, &p), n, -(n + 2));
-    };
-    if (member && args.empty()) {
-        At(*member, [&] {
-            const std::string name = member->GetAttr("text");
-            if (t.type == ScriptType::Object && t.cls) {
-                if (const TPropInfo* p = t.cls->FindProperty(name)) {
-                    if (p->Kind() == TPropKind::Object)
-                        NotAssignable();
-                    const StaticType v = value();
-                    // A set takes its members as an array: [fsBold, fsItalic].
-                    if (!(p->Kind() == TPropKind::Set && v.type == ScriptType::Array))
-                        CheckAssignable(PropType(*p).type, v.type);
-                    Emit(Op::SetProp, Add(FOut.FProps, p), 0, -2);
-                    return;
-                }
-                if (const ScriptProperty* sp = FindScriptProperty(*t.cls, name))
-                    return storeIndexed(*sp);
-                Undeclared(name);
-            }
-            if (t.type != ScriptType::Object && t.type != ScriptType::Variant)
-                Incompatible();
-            if (value().type == ScriptType::None)
-                Incompatible();
-            Emit(Op::SetMember, Add(FOut.FNames, name), 0, -2);
-        });
-        return;
-    }
-    if (member) {
-        if (t.type == ScriptType::Object && t.cls)
-            if (const ScriptProperty* sp = FindScriptProperty(*t.cls, member->GetAttr("text"));
-                sp && sp->indexCount > 0)
-                return At(*member, [&] { storeIndexed(*sp); });
-        t = Member(t, *member, {}, true);
-    }
-    if (args.empty())
-        NotAssignable();
-    if (t.type == ScriptType::Object && t.cls) {
-        const ScriptProperty* d = FindDefaultScriptProperty(*t.cls);
-        if (!d)
-            Incompatible();
-        return storeIndexed(*d);
-    }
-    if (t.type != ScriptType::Object && t.type != ScriptType::Variant)
-        NotAssignable();
-    CompileIndexes(args, {});
-    if (value().type == ScriptType::None)
-        Incompatible();
-    Emit(Op::SetIndex, 0, n, -(n + 2));
 }
 
 std::shared_ptr<const CompiledCode> CompileExpression(const TfrxXMLItem& expr, std::string_view source,

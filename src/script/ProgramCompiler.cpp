@@ -10,9 +10,9 @@
 
 namespace orv {
 
-namespace {
+using namespace compiler;
 
-bool IsTag(const TfrxXMLItem& item, std::string_view tag) { return SameText(item.TagName(), tag); }
+namespace {
 
 // The declarations of a parameter list: value parameters, and var
 // parameters inside a varparams element.

@@ -16,9 +16,9 @@
 
 namespace orv {
 
-namespace {
+using namespace compiler;
 
-bool IsTag(const TfrxXMLItem& item, std::string_view tag) { return SameText(item.TagName(), tag); }
+namespace {
 
 const TfrxXMLItem* ChildTagged(const TfrxXMLItem& parent, std::string_view tag)
 {
