@@ -1,6 +1,7 @@
 #include "script/ScriptClasses.h"
 
 #include "platform/Exception.h"
+#include "platform/FormatMessages.h"
 #include "platform/StringFormat.h"
 #include "platform/StringsText.h"
 #include "platform/Text.h"
@@ -259,26 +260,54 @@ void RegisterStringsMembers()
 
 // --- failures as except blocks see them ---
 
-enum class Match { Whole, Start, Inside };
-
 struct FaultClass {
-    const char* text;
-    Match match;
+    const char* format;  // the fault's message; each %s or %d stands for any text
     const char* className;
 };
 
 const FaultClass kFaultClasses[] = {
-    {evalmsg::IntDivByZero, Match::Whole, "EDivByZero"},
-    {evalmsg::FloatDivByZero, Match::Whole, "EZeroDivide"},
-    {evalmsg::IntOverflow, Match::Whole, "EIntOverflow"},
-    {evalmsg::FloatOverflow, Match::Whole, "EOverflow"},
-    {evalmsg::InvalidFloatOp, Match::Whole, "EInvalidOp"},
-    {evalmsg::RangeError, Match::Whole, "ERangeError"},
-    {evalmsg::InvalidVariantOp, Match::Whole, "EVariantInvalidOpError"},
-    {"Could not convert variant", Match::Start, "EVariantTypeCastError"},
-    {"List index out of bounds", Match::Start, "EStringListError"},
-    {"' is not a valid ", Match::Inside, "EConvertError"},
+    {evalmsg::IntDivByZero, "EDivByZero"},
+    {evalmsg::FloatDivByZero, "EZeroDivide"},
+    {evalmsg::IntOverflow, "EIntOverflow"},
+    {evalmsg::FloatOverflow, "EOverflow"},
+    {evalmsg::InvalidFloatOp, "EInvalidOp"},
+    {evalmsg::RangeError, "ERangeError"},
+    {evalmsg::InvalidVariantOp, "EVariantInvalidOpError"},
+    {evalmsg::CannotConvert, "EVariantTypeCastError"},
+    {evalmsg::ListIndexOutOfBounds, "EStringListError"},
+    {evalmsg::NilObject, "EAccessViolation"},
+    {fmtmsg::InvalidInteger, "EConvertError"},
+    {fmtmsg::InvalidFloat, "EConvertError"},
+    {fmtmsg::InvalidDate, "EConvertError"},
+    {fmtmsg::InvalidTime, "EConvertError"},
+    {fmtmsg::InvalidDateTime, "EConvertError"},
 };
+
+// Whether the text is the format with its blanks filled in: the first piece
+// starts it, the last one ends it, the others come in order between.
+bool FilledFrom(std::string_view text, std::string_view format)
+{
+    std::vector<std::string_view> pieces;
+    for (std::size_t blank; (blank = format.find('%')) != std::string_view::npos;) {
+        pieces.push_back(format.substr(0, blank));
+        format.remove_prefix(std::min(blank + 2, format.size()));
+    }
+    pieces.push_back(format);
+    if (pieces.size() == 1)
+        return text == pieces[0];
+    if (!text.starts_with(pieces.front()) || !text.ends_with(pieces.back()) ||
+        text.size() < pieces.front().size() + pieces.back().size())
+        return false;
+    std::size_t at = pieces.front().size();
+    const std::size_t end = text.size() - pieces.back().size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        at = text.find(pieces[i], at);
+        if (at == std::string_view::npos || at + pieces[i].size() > end)
+            return false;
+        at += pieces[i].size();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -294,14 +323,9 @@ void RegisterScriptClasses()
 
 std::string ExceptionClassName(const std::exception& e)
 {
-    const std::string_view text = e.what();
-    for (const FaultClass& f : kFaultClasses) {
-        const bool hit = f.match == Match::Whole   ? text == f.text
-                         : f.match == Match::Start ? text.starts_with(f.text)
-                                                   : text.find(f.text) != std::string_view::npos;
-        if (hit)
+    for (const FaultClass& f : kFaultClasses)
+        if (FilledFrom(e.what(), f.format))
             return f.className;
-    }
     return "Exception";
 }
 

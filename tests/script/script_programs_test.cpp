@@ -168,6 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "inner ba"},
         Program{"FloatDivisionByZero", "PascalScript",
                 "begin try Print(1 / 0) except Print(ExceptionClassName) end end.", "EZeroDivide"},
+        Program{"ExceptionClassNames", "PascalScript",
+                "var l: TStringList; a: array[0..1] of Integer; v: Variant;\n"
+                "begin\n  try StrToInt('x') except Print(ExceptionClassName) end;\n"
+                "  try l.Add('x') except Print(ExceptionClassName) end;\n"
+                "  try a[2] := 1 except Print(ExceptionClassName) end;\n"
+                "  v := 'a';\n  try Print(v * 2) except Print(ExceptionClassName) end\nend.",
+                "EConvertError EAccessViolation ERangeError EVariantTypeCastError"},
         Program{"WithOverAnObject", "PascalScript",
                 "var l: TStringList;\nbegin l := TStringList.Create;\n  with l do begin Add('a'); Add('b'); Print(Count) end;\n"
                 "  Print(l.Text)\nend.",
