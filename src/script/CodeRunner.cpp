@@ -126,7 +126,7 @@ private:
     {
         ScriptFrame& f = Linked(links);
         const auto i = static_cast<std::size_t>(slot);
-        f.locals[i] = ConvertForStore(v, f.routine->localTypes[i]);
+        f.locals[i] = ConvertForStore(v, f.routine->localTypes[i], f.routine->localClasses[i]);
     }
     ScriptObjectPool& Pool() { return FCode.FRuntime ? FCode.FRuntime->Objects() : OrphanObjects(); }
 
@@ -282,6 +282,10 @@ void CodeRunner::Execute(std::size_t pc)
             FStack.back() = Value(p != nullptr && p->InheritsFrom(*At(FCode.FClasses, in.a)));
             break;
         }
+        case Op::CheckClass: {
+            FStack.back() = ConvertForStore(FStack.back(), ScriptType::Object, At(FCode.FClasses, in.a));
+            break;
+        }
         case Op::MakeArray: {
             ValueArray items(Top(n).begin(), Top(n).end());
             Drop(n);
@@ -353,7 +357,7 @@ void CodeRunner::ExecuteStore(const CompiledCode::Instr& in)
     switch (in.op) {
     case Op::StoreVar: {
         ScriptVariable* v = At(FCode.FVariables, in.a);
-        v->value = ConvertForStore(FStack.back(), v->type);
+        v->value = ConvertForStore(FStack.back(), v->type, v->cls);
         Drop(1);
         break;
     }
@@ -391,7 +395,7 @@ void CodeRunner::ExecuteStore(const CompiledCode::Instr& in)
         break;
     case Op::WriteBackVar: {
         ScriptVariable* v = At(FCode.FVariables, in.a);
-        v->value = ConvertForStore(Below(n), v->type);
+        v->value = ConvertForStore(Below(n), v->type, v->cls);
         break;
     }
     case Op::WriteBackLocal:

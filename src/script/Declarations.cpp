@@ -152,7 +152,7 @@ void CodeCompiler::DeclareLocals(const TfrxXMLItem& var)
         const std::string name = n.ident->GetAttr("text");
         VariableShape shape = At(*n.ident, [&] { return ShapeOf(n, FSettings, FScope); });
         const ScriptType type = shape.type.type;
-        const int slot = FRoutine->NewLocal(type, std::move(shape.first));
+        const int slot = FRoutine->NewLocal(type, std::move(shape.first), shape.type.cls);
         FScope.AddLocal(name, slot, FLevel, type, shape.type.cls, shape.lowBounds);
         if (n.init)
             StoreLocal(slot, FLevel, type, [&] { return CompileValue(n.init->ChildAt(0)); });

@@ -145,9 +145,11 @@ StaticType CodeCompiler::First(const TfrxXMLItem& node, const Args& args)
             return Indexed({ScriptType::Object, s.cls}, args);
         }
         case Symbol::Kind::Class:
-            // A type cast: the value itself, seen as an object of the class.
+            // A type cast: the value itself, seen as an object of the class
+            // once it is found to be one.
             if (args.size() != 1 || !Compatible(ScriptType::Object, CompileExpr(*args[0]).type))
                 Incompatible();
+            Emit(Op::CheckClass, Add(FOut.FClasses, s.cls), 0, 0);
             return {ScriptType::Object, s.cls};
         }
         Incompatible();

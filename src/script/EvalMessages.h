@@ -54,6 +54,7 @@ inline constexpr const char* InvalidFloatOp = "Invalid floating point operation"
 inline constexpr const char* InvalidVariantOp = "Invalid variant operation";
 inline constexpr const char* RangeError = "Range check error";
 inline constexpr const char* NilObject = "Access violation: the object is nil";
+inline constexpr const char* InvalidCast = "Invalid class typecast";
 // Completed with the index.
 inline constexpr const char* ListIndexOutOfBounds = "List index out of bounds (%d)";
 // Completed with the value's kind and the target type.

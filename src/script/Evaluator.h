@@ -72,6 +72,7 @@ private:
         JumpIfTrue,    // a: target; short-circuit or
         In,            // pops the set, then the value
         IsClass,       // a: class
+        CheckClass,    // a: class; the object on top must be nil or of the class (a cast)
         MakeArray,     // b: element count
         // --- statements ---
         Step,          // a: place of the statement; counts against the step limit

@@ -142,13 +142,13 @@ void ProgramCompiler::CompileBody(const TfrxXMLItem& element, ScriptScope& outer
     ForEachParameter(element, FSettings.rules, [&](const DeclaredName& n, bool) {
         VariableShape shape = ShapeOf(n, FSettings, scope);
         const ScriptType type = shape.type.type;
-        const int slot = r.NewLocal(type, std::move(shape.first));
+        const int slot = r.NewLocal(type, std::move(shape.first), shape.type.cls);
         scope.AddLocal(n.ident->GetAttr("text"), slot, r.level, type, shape.type.cls, shape.lowBounds);
     });
     CodeCompiler code(r.code, FSettings, scope, &r, r.level);
     const StaticType result = ResultType(element, FSettings.typeAliases);
     if (result.type != ScriptType::None) {
-        r.resultSlot = r.NewLocal(result.type, ZeroOf(result.type));
+        r.resultSlot = r.NewLocal(result.type, ZeroOf(result.type), result.cls);
         scope.AddLocal("Result", r.resultSlot, r.level, result.type, result.cls);
         code.SetFunctionName(r.decl.name);
     }

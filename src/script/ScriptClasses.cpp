@@ -276,6 +276,7 @@ const FaultClass kFaultClasses[] = {
     {evalmsg::CannotConvert, "EVariantTypeCastError"},
     {evalmsg::ListIndexOutOfBounds, "EStringListError"},
     {evalmsg::NilObject, "EAccessViolation"},
+    {evalmsg::InvalidCast, "EInvalidCast"},
     {fmtmsg::InvalidInteger, "EConvertError"},
     {fmtmsg::InvalidFloat, "EConvertError"},
     {fmtmsg::InvalidDate, "EConvertError"},

@@ -2,6 +2,7 @@
 // runtime's limits.
 #include "script/ScriptRuntime.h"
 
+#include "model/Persistent.h"
 #include "platform/StringFormat.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptLimits.h"
@@ -16,7 +17,7 @@ Value ScriptRoutine::Invoke(std::span<Value> args, ScriptFrame* caller) const
     const std::size_t given = std::min(args.size(), decl.params.size());
     for (std::size_t i = 0; i < decl.params.size(); ++i) {
         if (i < given)
-            locals[i] = ConvertForStore(args[i], localTypes[i]);
+            locals[i] = ConvertForStore(args[i], localTypes[i], localClasses[i]);
         else if (decl.params[i].hasDefault)
             locals[i] = decl.params[i].defaultValue;
     }
@@ -38,7 +39,7 @@ Value ScriptRoutine::Invoke(std::span<Value> args, ScriptFrame* caller) const
     return resultSlot >= 0 ? std::move(locals[static_cast<std::size_t>(resultSlot)]) : Value();
 }
 
-Value ConvertForStore(const Value& value, ScriptType type)
+Value ConvertForStore(const Value& value, ScriptType type, const TClassInfo* cls)
 {
     switch (type) {
     case ScriptType::Integer:
@@ -53,8 +54,15 @@ Value ConvertForStore(const Value& value, ScriptType type)
     case ScriptType::Char:
     case ScriptType::String:
         return IsTextKind(value.Kind()) ? value : Value(VarToStr(value));
-    case ScriptType::Object:
-        return value.IsNull() || value.IsEmpty() ? Value(static_cast<TObject*>(nullptr)) : Value(VarToObject(value));
+    case ScriptType::Object: {
+        TObject* object = value.IsNull() || value.IsEmpty() ? nullptr : VarToObject(value);
+        if (object && cls) {
+            const auto* p = dynamic_cast<const TPersistent*>(object);
+            if (!p || !p->InheritsFrom(*cls))
+                throw Exception(evalmsg::InvalidCast);
+        }
+        return Value(object);
+    }
     default:
         return value;
     }

@@ -40,13 +40,15 @@ struct ScriptRoutine {
     // then the locals and the places the compiler keeps for itself.
     int resultSlot = -1;
     std::vector<ScriptType> localTypes;
+    std::vector<const TClassInfo*> localClasses;  // objects' classes, checked when stored
     std::vector<Value> localInit;
     CompiledCode code;
     ScriptRuntime* runtime = nullptr;
 
-    int NewLocal(ScriptType type, Value first)
+    int NewLocal(ScriptType type, Value first, const TClassInfo* cls = nullptr)
     {
         localTypes.push_back(type);
+        localClasses.push_back(cls);
         localInit.push_back(std::move(first));
         return static_cast<int>(localTypes.size()) - 1;
     }
@@ -64,8 +66,9 @@ struct ScriptFrame {
     int statement = -1;            // the statement running, for the place of a failure
 };
 
-// A value as a variable of that type keeps it.
-Value ConvertForStore(const Value& value, ScriptType type);
+// A value as a variable of that type keeps it; an object must be of the
+// variable's class (or a descendant), when it has one.
+Value ConvertForStore(const Value& value, ScriptType type, const TClassInfo* cls = nullptr);
 
 class ScriptRuntime {
 public:

@@ -130,6 +130,7 @@ ScriptVariable& ScriptScope::AddVariable(std::string_view name, ScriptType type,
     if (!v)
         v = &FVariables.emplace_back(ScriptVariable{std::string(name), Value::Null(), type});
     v->type = type;
+    v->cls = cls;
     s = Symbol{Symbol::Kind::Variable, v->name};
     s.type = type;
     s.variable = v;

@@ -27,6 +27,7 @@ struct ScriptVariable {
     std::string name;
     Value value = Value::Null();
     ScriptType type = ScriptType::Variant;  // what stored values are converted to
+    const TClassInfo* cls = nullptr;        // an object's class, checked when stored
 };
 
 struct Symbol {

@@ -154,6 +154,21 @@ TEST_F(ReportScriptTest, FailuresNameTheirPlaceAndTheHandler)
               "Error en Memo1OnAfterData (4:3): Division by zero");
 }
 
+// An object is taken for one of a class only when it is one: a cast and a
+// typed parameter check what they are given.
+TEST_F(ReportScriptTest, ObjectsOfAnotherClassAreRefused)
+{
+    SetScript("procedure Cast(Sender: TfrxComponent);\nbegin\n  TfrxMemoView(Sender).Text := 'x'\nend;\n"
+              "procedure Typed(Sender: TfrxMemoView);\nbegin\n  Sender.Text := 'y'\nend;\nbegin end.");
+    ASSERT_TRUE(report.PrepareDocument()) << ErrorsText();
+    EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(band, "Cast", true); }),
+              "Error en Cast (3:3): Invalid class typecast");
+    EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(band, "Typed", true); }), "Error en Typed: Invalid class typecast");
+    report.FireScriptEvent(memo, "Cast", true);
+    report.FireScriptEvent(memo, "Typed", true);
+    EXPECT_EQ(memo->Text(), u"y\r\n");
+}
+
 TEST_F(ReportScriptTest, AScriptThatNeverEndsEndsThePreparation)
 {
     report.EngineOptions.MaxScriptSteps = 1000;
