@@ -34,6 +34,7 @@ inline constexpr const char* OleNotAvailable = "No hay objetos OLE en esta plata
 inline constexpr const char* ArrayTooLarge = "Una matriz no puede tener m\xE1s de %d elementos";
 
 // Running whole scripts. Completed with the limit.
+inline constexpr const char* TooManyObjects = "El script cre\xF3 demasiados objetos (m\xE1s de %d)";
 inline constexpr const char* CallsTooDeep = "Demasiadas llamadas anidadas en el script (m\xE1s de %d)";
 inline constexpr const char* StepLimitReached = "El script no termin\xF3 tras %d pasos";
 inline constexpr const char* BreakOutsideLoop = "Break o Continue fuera de un bucle";

@@ -6,6 +6,7 @@
 #include "platform/StringsText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
+#include "script/ScriptLimits.h"
 
 #include <deque>
 #include <mutex>
@@ -131,6 +132,8 @@ const ScriptConstructor* FindScriptConstructor(const TClassInfo& cls)
 
 TObject* ScriptObjectPool::Adopt(std::unique_ptr<TObject> object)
 {
+    if (FObjects.size() >= static_cast<std::size_t>(kMaxScriptObjects))
+        throw Exception(Format(evalmsg::TooManyObjects, {kMaxScriptObjects}));
     FObjects.push_back(std::move(object));
     return FObjects.back().get();
 }

@@ -20,6 +20,12 @@ inline constexpr int kMaxMatchDepth = 4096;
 // or by VarArrayCreate.
 inline constexpr int kMaxArrayElements = 1 << 20;
 
+// The most objects one script may make (string lists, components without
+// an owner): they live as long as the script, so a loop that makes them
+// without end would otherwise take the machine's memory long before the
+// step limit ends it.
+inline constexpr int kMaxScriptObjects = 1 << 20;
+
 // Script routines calling one another (a procedure calling itself included,
 // the main block counted) deeper than this end the run with their own
 // message instead of exhausting the machine stack: a level of the

@@ -96,6 +96,12 @@ TEST(ScriptLimitsTest, AScriptThatNeverEndsStopsAtTheStepLimit)
     EXPECT_EQ(Outcome("var i: Integer;\nbegin\n  for i := 1 to 100 do ;\nend.", "PascalScript", 1000), "ok");
 }
 
+TEST(ScriptLimitsTest, AScriptMakesABoundedNumberOfObjects)
+{
+    EXPECT_EQ(Outcome("begin\n  while True do\n    TStringList.Create\nend."),
+              "run 3:5 El script cre\xF3 demasiados objetos (m\xE1s de " + std::to_string(kMaxScriptObjects) + ")");
+}
+
 TEST(ScriptLimitsTest, RecursionWithinTheCallDepthLimitRuns)
 {
     // The main block is the first of the calls the limit counts.
