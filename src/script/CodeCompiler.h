@@ -198,7 +198,7 @@ private:
     StaticType CompoundValue(const TfrxXMLItem& d, const std::string& op, const TfrxXMLItem& expr);
     Resolved Resolve(const std::string& name);
     Symbol DeclareImplicit(const std::string& name);
-    StaticType First(const TfrxXMLItem& node, const Args& args);
+    StaticType First(const TfrxXMLItem& node, const Args& args, bool more = false);
     StaticType Construct(const TClassInfo& cls, const TfrxXMLItem& node, const Args& args);
     StaticType Member(StaticType t, const TfrxXMLItem& node, const Args& args, bool more);
     StaticType Indexed(StaticType t, const Args& args, const std::vector<std::int64_t>& lowBounds = {});

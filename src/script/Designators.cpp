@@ -56,7 +56,7 @@ StaticType CodeCompiler::DesignatorPart(const TfrxXMLItem& d, int end, bool obje
         const TfrxXMLItem& create = d.ChildAt(++i);
         t = Construct(*r.symbol.cls, create, ArgsAfter(d, i, end));
     } else {
-        t = First(first, args);
+        t = First(first, args, i + 1 < end || objectWanted);
     }
     while (++i < end) {
         const TfrxXMLItem& member = d.ChildAt(i);
@@ -104,7 +104,8 @@ void CodeCompiler::PushLocal(int slot, int level) { Emit(Op::PushLocal, slot, 0,
 
 void CodeCompiler::PushWith(int with) { Emit(Op::PushLocal, FWith[static_cast<std::size_t>(with)].slot); }
 
-StaticType CodeCompiler::First(const TfrxXMLItem& node, const Args& args)
+// `more`: a member follows (a list property is wanted as its object).
+StaticType CodeCompiler::First(const TfrxXMLItem& node, const Args& args, bool more)
 {
     return At(node, [&]() -> StaticType {
         const std::string name = node.GetAttr("text");
@@ -112,10 +113,10 @@ StaticType CodeCompiler::First(const TfrxXMLItem& node, const Args& args)
         switch (r.kind) {
         case Resolved::Kind::WithMember:
             PushWith(r.with);
-            return Member(FWith[static_cast<std::size_t>(r.with)].type, node, args, false);
+            return Member(FWith[static_cast<std::size_t>(r.with)].type, node, args, more);
         case Resolved::Kind::WithUnknown:
             PushWith(r.with);
-            return Member({ScriptType::Variant}, node, args, false);
+            return Member({ScriptType::Variant}, node, args, more);
         case Resolved::Kind::Missing:
             if (!FSettings.declareVars)
                 Undeclared(name);
