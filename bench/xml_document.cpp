@@ -1,6 +1,6 @@
 // Reading and writing a large document with the XML layer, and parsing the
 // same bytes with pugixml as the anchor to compare reading against.
-#include "model/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

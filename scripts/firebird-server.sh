@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# The project's own Firebird server on 127.0.0.1:3055, for the tests and for
-# trying the job over TCP:
-#   scripts/firebird-server.sh start    set up its folder and users, start it
-#   scripts/firebird-server.sh stop     stop exactly the process that start started
+# The project's own Firebird server, for the tests and for trying the job
+# over TCP:
+#   scripts/firebird-server.sh start [BUILD]   set up its folder and users, start it
+#   scripts/firebird-server.sh stop            stop exactly the process that start started
 #   scripts/firebird-server.sh status
-# It runs /usr/sbin/firebird directly (no guardian), listening on loopback only,
-# with its configuration, security database and users in build/firebird/
-# (ORVANTA_FIREBIRD_DIR overrides). Its alias "orvanta" names the demo database
-# build/demo/orvanta.fdb. Processes that open the same database files embedded
+# Where it listens and the Firebird installation it runs from are set in
+# scripts/firebird-server.conf, which the tests read as well. It runs
+# /usr/sbin/firebird directly (no guardian), listening on loopback only, with
+# its configuration, security database and users in build/firebird/
+# (ORVANTA_FIREBIRD_DIR overrides). Its alias "orvanta" names the demo
+# database of the build folder BUILD (build/ by default), the build whose
+# tests run against it. Processes that open the same database files embedded
 # while it runs must have FIREBIRD set to that folder, so that they share the
 # files with the server instead of locking them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=firebird-server.conf
+. "$root/scripts/firebird-server.conf"
 dir="$(realpath -m "${ORVANTA_FIREBIRD_DIR:-$root/build/firebird}")"
 server=/usr/sbin/firebird
-fbroot=/usr/lib/x86_64-linux-gnu/firebird/3.0
-address=127.0.0.1
-port=3055
+fbroot="$ORVANTA_FIREBIRD_ROOT"
+address="$ORVANTA_FIREBIRD_HOST"
+port="$ORVANTA_FIREBIRD_PORT"
 pidfile="$dir/server.pid"
 start_seconds=20
 stop_seconds=10
@@ -37,7 +42,7 @@ RemoteServicePort = $port
 SecurityDatabase = $dir/security.fdb
 UdfAccess = None
 CONF
-    printf 'orvanta = %s\n' "$root/build/demo/orvanta.fdb" >"$dir/databases.conf"
+    printf 'orvanta = %s\n' "$build/demo/orvanta.fdb" >"$dir/databases.conf"
     # The rest is found relative to FIREBIRD: plugins, messages and character
     # sets. The character set module is taken only from inside that folder
     # itself (through a symbolic link WIN1252 is "not defined"), so it is copied.
@@ -127,7 +132,10 @@ stop() {
 }
 
 case "${1:-}" in
-start) start ;;
+start)
+    build="$(realpath -m "${2:-$root/build}")"
+    start
+    ;;
 stop) stop ;;
 status) if running; then echo "running (pid $pid)"; else echo "not running"; exit 1; fi ;;
 *)

@@ -11,6 +11,7 @@ packages=(
   firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
   qpdf poppler-utils mupdf-tools python3-fonttools zbar-tools
+  clang-format
 )
 
 missing=()

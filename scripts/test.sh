@@ -10,10 +10,14 @@ scripts/build.sh dev
 scripts/build.sh asan
 
 # Some tests reach the demo database through the project's own Firebird
-# server on 127.0.0.1:3055; it runs while the tests run and is stopped
-# afterwards, also when a test fails.
-scripts/firebird-server.sh start
+# server (scripts/firebird-server.conf); it runs while each build's tests run,
+# serving that build's database, and is stopped afterwards, also when a test
+# fails.
 trap 'scripts/firebird-server.sh stop' EXIT
 
+scripts/firebird-server.sh start build
 ctest --preset dev -j "$jobs"
+scripts/firebird-server.sh stop
+
+scripts/firebird-server.sh start build-asan
 ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs"

@@ -2,7 +2,7 @@
 // report with its fallback page, the log, and the two stages of the job.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 #include "platform/ZConnection.h"
 #include "platform/ZQuery.h"
 

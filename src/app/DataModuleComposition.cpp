@@ -3,10 +3,11 @@
 #include "app/DataModule.h"
 
 #include "data/DBDataSet.h"
-#include "data/DataSet.h"
+#include "data/DataSetClasses.h"
 #include "data/DataSources.h"
 #include "model/Bands.h"
 #include "model/Compressor.h"
+#include "model/DataSet.h"
 #include "model/Pages.h"
 #include "model/Report.h"
 #include "model/Views.h"

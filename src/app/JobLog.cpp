@@ -6,11 +6,11 @@
 #include "app/JobMessages.h"
 #include "platform/Console.h"
 #include "platform/Exception.h"
+#include "platform/FileErrors.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace orv {
@@ -22,7 +22,7 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void ThrowFileError(const std::string& fileName, int error) {
-    throw Exception("Cannot write file \"" + fileName + "\". " + std::strerror(error));
+    throw Exception(FileWriteErrorText(fileName, error));
 }
 
 FilePtr OpenOrThrow(const std::string& fileName, const char* mode) {

@@ -7,9 +7,9 @@
 #include "app/JobMessages.h"
 #include "model/LoadingMessages.h"
 #include "model/Report.h"
-#include "model/XmlMessages.h"
 #include "model/Views.h"
 #include "platform/Text.h"
+#include "xml/XmlMessages.h"
 
 #include <exception>
 #include <sstream>

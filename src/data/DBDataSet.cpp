@@ -1,10 +1,10 @@
 #include "data/DBDataSet.h"
 
+#include "core/WideStrings.h"
 #include "data/DataMessages.h"
-#include "data/DataSetProperties.h"
-#include "model/ModelText.h"
-#include "model/WideStrings.h"
+#include "model/DataSetProperties.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/StringsText.h"
 #include "platform/Text.h"
 

@@ -3,8 +3,8 @@
 // data source pointing at one) and wraps its navigation and values.
 #pragma once
 
-#include "data/DataSet.h"
 #include "data/DataSources.h"
+#include "model/DataSet.h"
 #include "platform/StringList.h"
 
 #include <functional>

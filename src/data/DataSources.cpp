@@ -1,6 +1,6 @@
 #include "data/DataSources.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 
 namespace orv {
 

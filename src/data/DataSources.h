@@ -3,7 +3,7 @@
 // through which data-aware components may reach a query instead.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 #include "platform/ZQuery.h"
 
 namespace orv {

@@ -1,7 +1,7 @@
 #include "data/UserDataSet.h"
 
-#include "data/DataSetProperties.h"
-#include "script/Value.h"
+#include "model/DataSetProperties.h"
+#include "platform/Value.h"
 
 namespace orv {
 

@@ -2,7 +2,7 @@
 // built-in dataset that gives a data band a fixed number of rows.
 #pragma once
 
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "platform/StringList.h"
 
 namespace orv {

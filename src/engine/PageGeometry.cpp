@@ -1,7 +1,8 @@
 #include "engine/PageGeometry.h"
 
 #include "engine/GeometryMessages.h"
-#include "model/ModelText.h"
+#include "platform/MessageText.h"
+#include "platform/NumberText.h"
 #include "model/Pages.h"
 #include "model/Units.h"
 #include "platform/Exception.h"

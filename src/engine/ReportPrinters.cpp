@@ -2,8 +2,9 @@
 
 #include "engine/PrinterMessages.h"
 #include "model/PaperTable.h"
-#include "model/XmlMessages.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
+#include "platform/PlatformMessages.h"
 #include "platform/Printers.h"
 #include "platform/Text.h"
 
@@ -71,7 +72,7 @@ TfrxPrinters::TfrxPrinters(const TPrinter& system)
 TfrxCustomPrinter& TfrxPrinters::Item(int index) const
 {
     if (index < 0 || index >= Count())
-        throw Exception(xmlmsg::ListIndexOutOfBounds + std::to_string(index) + ")");
+        throw Exception(FormatMessage(platmsg::ListIndexOutOfBounds, {index}));
     return *FPrinters[static_cast<std::size_t>(index)];
 }
 

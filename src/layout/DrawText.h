@@ -9,7 +9,7 @@
 #include "layout/HtmlTags.h"
 #include "layout/MeasuringFont.h"
 #include "model/Font.h"
-#include "model/WideStrings.h"
+#include "core/WideStrings.h"
 
 #include <cstdint>
 #include <mutex>

@@ -2,8 +2,8 @@
 // engine places per report, page, column, group and data record.
 #pragma once
 
-#include "data/DataSet.h"
 #include "model/Component.h"
+#include "model/DataSet.h"
 #include "model/Fill.h"
 
 #include <string>

@@ -1,12 +1,13 @@
 #include "model/Component.h"
 
+#include "core/PropertyRegistry.h"
 #include "model/ComponentProperties.h"
 #include "model/ModelMessages.h"
-#include "model/ModelText.h"
 #include "model/Pages.h"
 #include "model/Report.h"
 #include "model/Views.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -15,7 +16,12 @@
 
 namespace orv {
 
+void RegisterModelClasses(); // ModelClasses.cpp
+
 namespace {
+
+// Wherever the model is linked in, the class registry knows its classes.
+[[maybe_unused]] const bool kModelClassesAdded = (AddClassSource(&RegisterModelClasses), true);
 
 // A component made inside another one belongs to that one's report.
 TComponent* PlatformOwner(TComponent* AOwner)

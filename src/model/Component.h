@@ -3,9 +3,9 @@
 // a font that children may share, and lookup of descendants by name.
 #pragma once
 
+#include "core/Persistent.h"
+#include "core/Sets.h"
 #include "model/Font.h"
-#include "model/Persistent.h"
-#include "model/Sets.h"
 #include "platform/Exception.h"
 
 #include <iosfwd>

@@ -2,8 +2,8 @@
 // where the class's own list places it.
 #pragma once
 
+#include "core/PropertyRegistry.h"
 #include "model/Component.h"
-#include "model/PropertyRegistry.h"
 
 namespace orv {
 

@@ -1,11 +1,11 @@
 // TfrxComponent's reading, writing and copying through the template format.
 #include "model/Component.h"
 
-#include "model/Collection.h"
-#include "model/PropertyRegistry.h"
+#include "core/Collection.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Serializer.h"
-#include "model/XmlItem.h"
+#include "xml/XmlItem.h"
 
 namespace orv {
 

@@ -1,10 +1,9 @@
 #include "model/Compressor.h"
 
+#include "core/PropertyRegistry.h"
 #include "model/LoadingMessages.h"
-#include "model/PropertyRegistry.h"
-#include "platform/StringFormat.h"
-
-#include <zlib.h>
+#include "platform/MessageText.h"
+#include "platform/Zlib.h"
 
 #include <algorithm>
 #include <array>
@@ -81,7 +80,7 @@ std::string ReadContainer(std::istream& source, const TfrxUnpackLimits& limits)
     while (source.read(chunk, sizeof chunk) || source.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(source.gcount()));
         if (bytes.size() > cap)
-            Fail(Format(msg::ContainerTooLarge, {limits.MaxSize / kMiB}));
+            Fail(FormatMessage(msg::ContainerTooLarge, {limits.MaxSize / kMiB}));
     }
     if (source.bad())
         Fail(msg::ContainerReadError);
@@ -96,9 +95,9 @@ std::size_t DeflateDataStart(const std::string& bytes)
     const auto method = static_cast<unsigned char>(bytes[kMethodOffset]);
     const auto flags = static_cast<unsigned char>(bytes[kFlagsOffset]);
     if (method != kMethodDeflate)
-        Fail(Format(msg::ContainerMethod, {static_cast<int>(method)}));
+        Fail(FormatMessage(msg::ContainerMethod, {static_cast<int>(method)}));
     if ((flags & ~(kFlagText | kFlagName)) != 0)
-        Fail(Format(msg::ContainerFlags, {static_cast<int>(flags)}));
+        Fail(FormatMessage(msg::ContainerFlags, {static_cast<int>(flags)}));
     std::size_t start = kFixedHeaderSize;
     if (flags & kFlagName) {
         const std::size_t end = bytes.find('\0', start);
@@ -109,69 +108,56 @@ std::size_t DeflateDataStart(const std::string& bytes)
     return start;
 }
 
-class Inflater {
+// Collects what the container unpacks to, failing as soon as it passes the
+// size limit, or the ratio limit once it is past the ratio's floor.
+class LimitedSink : public TByteSink {
 public:
-    Inflater()
+    LimitedSink(std::string& out, std::size_t compressed, const TfrxUnpackLimits& limits)
+        : FOut(out), FCompressed(std::max<std::size_t>(compressed, 1)), FLimits(limits)
     {
-        if (inflateInit(&FStream) != Z_OK)
-            Fail(Format(msg::ContainerCorrupt, {"zlib could not start"}));
     }
-    ~Inflater() { inflateEnd(&FStream); }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
 
-    // Inflates the zlib stream in Input whole; Input is at most a little
-    // over the size limit, so it fits zlib's 32-bit counters.
-    std::string Run(std::string_view input, const TfrxUnpackLimits& limits)
+    void Write(std::string_view bytes) override
     {
-        FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-        FStream.avail_in = static_cast<uInt>(input.size());
-        const std::size_t compressed = input.size() - kZlibHeader.size() - kAdlerSize;
-        std::string out;
-        for (;;) {
-            const std::size_t room = std::min(kChunkSize, limits.MaxSize + 1 - out.size());
-            const std::size_t before = out.size();
-            out.resize(before + room);
-            FStream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
-            FStream.avail_out = static_cast<uInt>(room);
-            const int rc = inflate(&FStream, Z_NO_FLUSH);
-            out.resize(before + room - FStream.avail_out);
-            CheckLimits(out.size(), compressed, limits);
-            if (rc == Z_STREAM_END)
-                break;
-            if (rc == Z_DATA_ERROR)
-                FailData();
-            if (rc == Z_MEM_ERROR)
-                throw std::bad_alloc();
-            if (rc == Z_BUF_ERROR || (rc == Z_OK && FStream.avail_in == 0 && FStream.avail_out != 0))
-                Fail(msg::ContainerTruncated);
-        }
-        if (FStream.avail_in != 0) {
-            // The stream ended early: what follows it is not the checksum at all.
-            Fail(Format(msg::ContainerTrailing, {static_cast<std::int64_t>(FStream.avail_in)}));
-        }
-        return out;
+        FOut.append(bytes);
+        if (FOut.size() > FLimits.MaxSize)
+            Fail(FormatMessage(msg::ContainerTooLarge, {FLimits.MaxSize / kMiB}));
+        if (FOut.size() > FLimits.RatioFloor && FOut.size() / FCompressed > FLimits.MaxRatio)
+            Fail(FormatMessage(msg::ContainerRatio, {FLimits.MaxRatio}));
     }
 
 private:
-    static void CheckLimits(std::size_t size, std::size_t compressed, const TfrxUnpackLimits& limits)
-    {
-        if (size > limits.MaxSize)
-            Fail(Format(msg::ContainerTooLarge, {limits.MaxSize / kMiB}));
-        if (size > limits.RatioFloor && size / std::max<std::size_t>(compressed, 1) > limits.MaxRatio)
-            Fail(Format(msg::ContainerRatio, {limits.MaxRatio}));
-    }
-
-    [[noreturn]] void FailData() const
-    {
-        const std::string reason = FStream.msg ? FStream.msg : "invalid data";
-        if (reason == "incorrect data check")
-            Fail(msg::ContainerChecksum);
-        Fail(Format(msg::ContainerCorrupt, {reason}));
-    }
-
-    z_stream FStream{};
+    std::string& FOut;
+    std::size_t FCompressed;
+    const TfrxUnpackLimits& FLimits;
 };
+
+// Inflates the zlib stream in Input whole, each fault of the data worded
+// for the container.
+std::string Unpack(std::string_view input, const TfrxUnpackLimits& limits)
+{
+    std::string out;
+    LimitedSink sink(out, input.size() - kZlibHeader.size() - kAdlerSize, limits);
+    try {
+        TInflateStage inflater(sink, TZFormat::Zlib);
+        inflater.Write(input);
+        inflater.Finish();
+    } catch (const EInflateError& e) {
+        switch (e.Fault()) {
+        case TZFault::Corrupt:
+            Fail(FormatMessage(msg::ContainerCorrupt, {e.Detail()}));
+        case TZFault::Checksum:
+            Fail(msg::ContainerChecksum);
+        case TZFault::Truncated:
+            Fail(msg::ContainerTruncated);
+        case TZFault::Trailing:
+            // The stream ended early: what follows it is not the checksum at all.
+            Fail(FormatMessage(msg::ContainerTrailing, {e.TrailingBytes()}));
+        }
+        throw;
+    }
+    return out;
+}
 
 void PutBigEndian32(std::string& out, std::uint32_t value)
 {
@@ -184,50 +170,6 @@ void PutLittleEndian32(std::string& out, std::uint32_t value)
     for (int shift = 0; shift <= 24; shift += 8)
         out += static_cast<char>((value >> shift) & 0xFF);
 }
-
-void Write(std::ostream& dest, std::string_view bytes)
-{
-    if (!dest.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        throw Exception(msg::StreamWriteError);
-}
-
-class Deflater {
-public:
-    explicit Deflater(int level)
-    {
-        // Raw deflate: the container brings its own header and trailer.
-        if (deflateInit2(&FStream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw Exception(Format(msg::CompressFailed, {"zlib could not start"}));
-    }
-    ~Deflater() { deflateEnd(&FStream); }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    void Run(std::string_view data, std::ostream& dest)
-    {
-        std::size_t offset = 0;
-        std::string chunk(kChunkSize, '\0');
-        int rc = Z_OK;
-        do {
-            if (FStream.avail_in == 0 && offset < data.size()) {
-                const std::size_t take = std::min(data.size() - offset, kChunkSize * 16);
-                FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + offset));
-                FStream.avail_in = static_cast<uInt>(take);
-                offset += take;
-            }
-            const int flush = offset == data.size() ? Z_FINISH : Z_NO_FLUSH;
-            FStream.next_out = reinterpret_cast<Bytef*>(chunk.data());
-            FStream.avail_out = static_cast<uInt>(chunk.size());
-            rc = deflate(&FStream, flush);
-            if (rc == Z_STREAM_ERROR)
-                throw Exception(Format(msg::CompressFailed, {FStream.msg ? FStream.msg : "stream error"}));
-            Write(dest, std::string_view(chunk.data(), chunk.size() - FStream.avail_out));
-        } while (rc != Z_STREAM_END);
-    }
-
-private:
-    z_stream FStream{};
-};
 
 } // namespace
 
@@ -305,7 +247,7 @@ bool TfrxGZipCompressor::Decompress(std::istream& source)
     const std::size_t zlibStart = start - kZlibHeader.size();
     const std::string_view zlibStream(bytes.data() + zlibStart, adlerAt + kAdlerSize - zlibStart);
 
-    std::string data = Inflater().Run(zlibStream, Limits());
+    std::string data = Unpack(zlibStream, Limits());
     bytes = std::string();
     Stream().clear();
     Stream().str(std::move(data));
@@ -319,20 +261,23 @@ void TfrxGZipCompressor::Compress(std::ostream& dest)
     const bool forTemplate = Document() == TfrxCompressedDocument::Template;
     std::string header{static_cast<char>(kSignature0), static_cast<char>(kSignature1),
                        static_cast<char>(kMethodDeflate), static_cast<char>(kFlagName)};
-    const auto* raw = reinterpret_cast<const Bytef*>(data.data());
-    PutBigEndian32(header, static_cast<std::uint32_t>(adler32_z(adler32_z(0, nullptr, 0), raw, data.size())));
+    PutBigEndian32(header, Adler32(data));
     header += '\0'; // extra flags
     header += '\0'; // operating system
     header += forTemplate ? kTemplateName : kPreparedName;
     header += '\0';
-    Write(dest, header);
+    TStreamSink out(dest);
+    out.Write(header);
 
-    Deflater(forTemplate ? kTemplateLevel : Z_DEFAULT_COMPRESSION).Run(data, dest);
+    // Raw deflate: the container brings its own header and trailer.
+    TDeflateStage deflater(out, forTemplate ? kTemplateLevel : kZDefaultCompression, TZFormat::Raw);
+    deflater.Write(data);
+    deflater.Finish();
 
     std::string trailer;
-    PutLittleEndian32(trailer, static_cast<std::uint32_t>(crc32_z(crc32_z(0, nullptr, 0), raw, data.size())));
+    PutLittleEndian32(trailer, Crc32(data));
     PutLittleEndian32(trailer, static_cast<std::uint32_t>(data.size() & 0xFFFFFFFFu));
-    Write(dest, trailer);
+    out.Write(trailer);
 }
 
 } // namespace orv

@@ -3,7 +3,7 @@
 // loading and saving use to recognise and write it.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 #include "platform/Exception.h"
 
 #include <cstddef>

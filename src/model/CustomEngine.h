@@ -3,7 +3,7 @@
 // and its operations. The band engine derives from it; the model sees only this.
 #pragma once
 
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include "model/Highlight.h"
 #include "platform/FormatSettings.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "model/Fill.h"
 
+#include "core/PropertyRegistry.h"
 #include "model/Font.h"
-#include "model/PropertyRegistry.h"
 #include "model/Units.h"
 
 namespace orv {

@@ -2,7 +2,7 @@
 // or a glass fill, and the slot that holds one and switches between kinds.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 #include "platform/SystemColors.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 // TfrxFillSlot (views, bands, highlights, styles).
 #pragma once
 
+#include "core/PropertyRegistry.h"
 #include "model/Fill.h"
-#include "model/PropertyRegistry.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
 #include "model/Font.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 
 #include <cstdint>
 #include <cstdlib>

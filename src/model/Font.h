@@ -2,8 +2,8 @@
 // character set. Only the settings: no font file is opened here.
 #pragma once
 
-#include "model/Persistent.h"
-#include "model/Sets.h"
+#include "core/Persistent.h"
+#include "core/Sets.h"
 #include "platform/SystemColors.h"
 
 #include <functional>

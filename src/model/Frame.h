@@ -2,8 +2,8 @@
 // width, a drop shadow, and one line object per side that may differ.
 #pragma once
 
-#include "model/Persistent.h"
-#include "model/Sets.h"
+#include "core/Persistent.h"
+#include "core/Sets.h"
 #include "platform/SystemColors.h"
 
 namespace orv {

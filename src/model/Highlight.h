@@ -3,7 +3,7 @@
 // and visibility).
 #pragma once
 
-#include "model/Collection.h"
+#include "core/Collection.h"
 #include "model/Fill.h"
 #include "model/Font.h"
 #include "model/Frame.h"

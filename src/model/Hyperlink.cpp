@@ -1,6 +1,6 @@
 #include "model/Hyperlink.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 
 namespace orv {
 

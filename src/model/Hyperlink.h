@@ -2,7 +2,7 @@
 // detail report or page, or a custom value.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The fixed texts of loading and saving reports: the report resources that
 // a load reports through, and what exactly is wrong with a compressed
-// container that cannot be unpacked (formats for Format).
+// container that cannot be unpacked (templates for FormatMessage).
 #pragma once
 
 namespace orv::msg {
@@ -25,9 +25,5 @@ inline constexpr const char* ContainerTrailing = "The container's compressed dat
 inline constexpr const char* ContainerTooLarge = "The container unpacks to more than the limit of %d MiB";
 inline constexpr const char* ContainerRatio = "The container unpacks to more than %d times its compressed size";
 inline constexpr const char* ContainerReadError = "The container cannot be read";
-
-// Writing a container
-inline constexpr const char* CompressFailed = "Compression failed (%s)";
-inline constexpr const char* StreamWriteError = "Stream write error";
 
 } // namespace orv::msg

@@ -1,7 +1,7 @@
+#include "core/PropertyRegistry.h"
 #include "model/Bands.h"
 #include "model/Highlight.h"
 #include "model/Pages.h"
-#include "model/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Styles.h"
 #include "model/Views.h"

@@ -1,5 +1,6 @@
 // The report model's message texts: the report resources by their keys, and
-// the texts of the component and property layer beneath them.
+// the texts of reading and writing templates. Those of components, classes
+// and properties are the core's (core/CoreMessages.h).
 #pragma once
 
 namespace orv::msg {
@@ -14,6 +15,7 @@ inline constexpr const char* InvalidUserName = "Valor no v\xE1lido";
 inline constexpr const char* xrCantFindClass = "Clase no encontrada";
 inline constexpr const char* MissingReference = "Missing %s";
 inline constexpr const char* InvalidBinaryData = "Invalid binary data in %s";
+inline constexpr const char* UnknownPictureFormat = "Unknown picture format %s";
 inline constexpr const char* NoStreamToRead = "The serializer has no stream to read from";
 inline constexpr const char* NoStreamToWrite = "The serializer has no stream to write to";
 
@@ -26,25 +28,10 @@ inline constexpr const char* EngineNeedsABand = "ShowBand necesita una banda";
 // Memos
 inline constexpr const char* NoMemoMeasurer = "No text layout is installed to measure %s";
 
-// Lists
-inline constexpr const char* WideStringOutOfBounds = "Wide String Out of Bounds";
-
-// Components and classes
-inline constexpr const char* InvalidComponentName = "'%s' is not a valid component name";
-inline constexpr const char* DuplicateComponentName = "A component named %s already exists";
-inline constexpr const char* ClassNotFound = "Class %s not found";
-inline constexpr const char* NotAComponentClass = "Class %s cannot be created as a report component";
-inline constexpr const char* CircularParent = "%s cannot be placed inside itself";
-
 // Pages
 inline constexpr const char* TooManyPageColumns = "%s page columns are more than the limit of %s";
 
-// Properties
-inline constexpr const char* InvalidInteger = "'%s' is not a valid integer value";
-inline constexpr const char* InvalidFloat = "'%s' is not a valid floating point value";
-inline constexpr const char* InvalidPropertyValue = "Invalid value '%s' for property %s";
-inline constexpr const char* PropertyKindMismatch = "Property %s is not of kind %s";
-inline constexpr const char* ReadOnlyProperty = "Property %s cannot be assigned";
-inline constexpr const char* WrongReferenceClass = "Property %s cannot refer to %s";
+// The report tree
+inline constexpr const char* CircularParent = "%s cannot be placed inside itself";
 
 } // namespace orv::msg

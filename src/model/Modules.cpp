@@ -1,6 +1,6 @@
 #include "model/Modules.h"
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 #include "platform/Text.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "model/Outline.h"
 
-#include "model/XmlItem.h"
+#include "xml/XmlItem.h"
 #include "platform/NumberFormat.h"
 
 namespace orv {

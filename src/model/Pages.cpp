@@ -3,10 +3,11 @@
 #include "model/Bands.h"
 #include "model/ComponentProperties.h"
 #include "model/ModelMessages.h"
-#include "model/ModelText.h"
 #include "model/PaperTable.h"
 #include "model/Units.h"
 #include "model/Views.h"
+#include "platform/MessageText.h"
+#include "platform/NumberText.h"
 
 #include <cmath>
 #include <utility>

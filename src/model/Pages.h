@@ -3,8 +3,8 @@
 // kept so that templates holding them load.
 #pragma once
 
-#include "data/DataSet.h"
 #include "model/Component.h"
+#include "model/DataSet.h"
 #include "model/Frame.h"
 #include "platform/StringList.h"
 

@@ -1,8 +1,10 @@
 #include "model/Picture.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
+#include "model/ModelMessages.h"
 #include "platform/BinaryProperties.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 
 #include <array>
 #include <cstdint>
@@ -51,7 +53,7 @@ const TClassInfo& TPicture::StaticClass()
 void TPicture::SetGraphic(std::string graphicClass, std::string bytes)
 {
     if (!IsPictureClass(graphicClass))
-        throw Exception("Unknown picture format " + graphicClass);
+        throw Exception(FormatMessage(msg::UnknownPictureFormat, {graphicClass}));
     FGraphicClass = std::move(graphicClass);
     FBytes = std::move(bytes);
 }

@@ -3,7 +3,7 @@
 // another class held). Nothing is decoded here.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 
 #include <string>
 #include <string_view>

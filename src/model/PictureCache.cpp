@@ -1,9 +1,10 @@
 #include "model/PictureCache.h"
 
-#include "model/ModelText.h"
+#include "platform/MessageText.h"
+#include "platform/NumberText.h"
 #include "model/PreparedMessages.h"
 #include "model/Views.h"
-#include "model/XmlItem.h"
+#include "xml/XmlItem.h"
 #include "platform/BinaryProperties.h"
 #include "platform/Exception.h"
 #include "platform/TempFile.h"

@@ -1,11 +1,11 @@
 #include "model/PlacedObjects.h"
 
 #include "model/Bands.h"
-#include "model/ModelText.h"
-#include "model/PropertyRegistry.h"
+#include "platform/NumberText.h"
+#include "core/PropertyRegistry.h"
 #include "model/Serializer.h"
 #include "model/Views.h"
-#include "model/XmlText.h"
+#include "xml/XmlText.h"
 #include "platform/Text.h"
 
 #include <cmath>

@@ -5,10 +5,11 @@
 
 #include "model/Compressor.h"
 #include "model/LoadingMessages.h"
-#include "model/ModelText.h"
+#include "platform/MessageText.h"
+#include "platform/NumberText.h"
 #include "model/Pages.h"
 #include "model/PreparedMessages.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Serializer.h"
 #include "model/Views.h"

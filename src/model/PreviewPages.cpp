@@ -4,13 +4,15 @@
 
 #include "model/Bands.h"
 #include "model/CustomEngine.h"
+#include "core/CoreMessages.h"
 #include "model/ModelMessages.h"
-#include "model/ModelText.h"
+#include "platform/MessageText.h"
+#include "platform/NumberText.h"
 #include "model/Pages.h"
 #include "model/PaperTable.h"
 #include "model/PlacedObjects.h"
 #include "model/PreparedMessages.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Serializer.h"
 #include "model/Units.h"
@@ -285,7 +287,7 @@ TfrxReportComponent* TfrxPreviewPages::CopyObject(TfrxReportComponent& object, T
 {
     auto* copy = dynamic_cast<TfrxReportComponent*>(object.ClassInfo().Create(&parent));
     if (!copy)
-        throw Exception(FormatMessage(msg::NotAComponentClass, {object.ClassInfo().Name()}));
+        throw Exception(FormatMessage(coremsg::NotAComponentClass, {object.ClassInfo().Name()}));
     copy->Assign(object);
     if (auto* picture = dynamic_cast<TfrxPictureView*>(copy))
         picture->Picture.Clear();
@@ -319,7 +321,7 @@ void TfrxPreviewPages::AddTemplatePage(TfrxReportPage& page)
     std::unique_ptr<TComponent> made(page.ClassInfo().Create(nullptr));
     auto* copy = dynamic_cast<TfrxReportPage*>(made.get());
     if (!copy)
-        throw Exception(FormatMessage(msg::NotAComponentClass, {page.ClassInfo().Name()}));
+        throw Exception(FormatMessage(coremsg::NotAComponentClass, {page.ClassInfo().Name()}));
     made.release();
     FTemplatePages.emplace_back(copy);
     FTemplateSources.push_back(&page);

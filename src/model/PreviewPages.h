@@ -8,7 +8,7 @@
 #include "model/Outline.h"
 #include "model/PictureCache.h"
 #include "model/PreparedDictionary.h"
-#include "model/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <istream>
 #include <list>

@@ -2,15 +2,17 @@
 #include "model/PreviewPages.h"
 
 #include "model/CustomEngine.h"
-#include "model/ModelText.h"
+#include "platform/MessageText.h"
+#include "platform/PlatformMessages.h"
+#include "platform/NumberText.h"
 #include "model/Pages.h"
 #include "model/PreparedMessages.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Serializer.h"
 #include "model/Units.h"
 #include "model/Views.h"
-#include "model/XmlMessages.h"
+#include "xml/XmlMessages.h"
 #include "platform/Exception.h"
 
 #include <algorithm>
@@ -66,7 +68,7 @@ TfrxReportPage* TfrxPreviewPages::PageAt(int index)
     if (count == 0)
         return nullptr;
     if (index < 0 || index >= count)
-        throw Exception(xmlmsg::ListIndexOutOfBounds + std::to_string(index) + ")");
+        throw Exception(FormatMessage(platmsg::ListIndexOutOfBounds, {index}));
     const bool running = Engine() && Engine()->Running();
     for (auto it = FPageCache.begin(); it != FPageCache.end(); ++it) {
         if (it->Index != index)

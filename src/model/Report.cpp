@@ -1,19 +1,14 @@
 #include "model/Report.h"
 
+#include "core/PropertyRegistry.h"
+#include "model/CustomEngine.h"
 #include "model/PreviewPages.h"
-#include "model/PropertyRegistry.h"
+#include "model/SystemVariables.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 
 namespace orv {
-
-namespace {
-
-constexpr const char* SystemVariables[] = {"Date",     "Time",        "Page", "Page#",    "TotalPages",
-                                           "TotalPages#", "Line", "Line#", "CopyName#"};
-
-} // namespace
 
 // --- dataset list ---
 
@@ -158,8 +153,8 @@ void TfrxReport::Clear()
     OnStartReport.clear();
     OnStopReport.clear();
     SystemVariableNames.Clear();
-    for (const char* name : SystemVariables)
-        SystemVariableNames.Add(name);
+    for (std::string_view name : kSystemVariableNames)
+        SystemVariableNames.Add(std::string(name));
     ResetScript();
 }
 

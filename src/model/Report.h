@@ -3,13 +3,15 @@
 // list of errors found while loading, preparing and exporting.
 #pragma once
 
-#include "data/DataSet.h"
-#include "model/Collection.h"
+#include "core/Collection.h"
 #include "model/Component.h"
+#include "model/DataSet.h"
 #include "model/ReportOptions.h"
+#include "model/ReportServices.h"
 #include "model/Styles.h"
+#include "model/SystemVariables.h"
 #include "platform/StringList.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <istream>
 #include <ostream>
@@ -140,6 +142,12 @@ public:
     std::function<void(TfrxComponent& page)> OnManualBuild;
     // Hands the prepared pages to an export filter; false when nothing was exported.
     bool ExportDocument(TfrxCustomExportFilter* filter);
+    // The band engine in use: one that made itself the report's engine, or
+    // else the one the engine layer's factory (ReportServices.h) makes on
+    // first use; none while there is neither.
+    TfrxCustomEngine* Engine();
+    TfrxCustomEngine* CurrentEngine() const { return FEngine; }
+    void SetEngine(TfrxCustomEngine* engine) { FEngine = engine; }
 
     // The sorted list of distinct error texts (letter case ignored).
     const TStringList& Errors() const { return FErrors; }
@@ -206,7 +214,7 @@ public:
     // The band or view whose expressions are being evaluated; error texts
     // begin with it.
     std::string CurrentObjectName;
-    // The names of the system variables that expressions can use.
+    // The names of the system variables that expressions can use (SystemVariables.h).
     TStringList SystemVariableNames;
 
     // --- expressions (Report_calc.cpp) ---
@@ -247,9 +255,6 @@ public:
 
     // The prepared pages of the last run, owned by the report.
     TfrxPreviewPages& PreviewPages() const { return *FPreviewPages; }
-    // The engine that fills the pages, set by the engine itself; none without one.
-    TfrxCustomEngine* Engine() const { return FEngine; }
-    void SetEngine(TfrxCustomEngine* engine) { FEngine = engine; }
 
 protected:
     TfrxReport* AsReport() const override { return const_cast<TfrxReport*>(this); }
@@ -261,7 +266,7 @@ private:
     void ReportErrors();
     friend class TfrxReportScript;
     Value CalcText(std::string_view expression, bool fromScript);
-    Value SystemVariable(long index) const;
+    Value SystemVariable(TfrxSystemVariable variable) const;
 
     std::shared_ptr<TfrxReportScript> FScript;  // made on first use
     std::unique_ptr<TfrxPreviewPages> FPreviewPages;
@@ -276,6 +281,9 @@ private:
     std::string FFileName;
     // The password last answered correctly: not asked again.
     std::string FAcceptedPassword;
+    // The engine made by the factory; declared last so that it goes first,
+    // while the report it clears itself from still stands.
+    std::unique_ptr<TfrxCustomEngine> FOwnedEngine;
 };
 
 } // namespace orv

@@ -5,15 +5,15 @@
 #include "model/Compressor.h"
 #include "model/LoadingMessages.h"
 #include "model/Pages.h"
-#include "model/XmlError.h"
-#include "model/XmlReader.h"
 #include "platform/Console.h"
 #include "platform/FileErrors.h"
-#include "platform/Paths.h"
+#include "platform/MessageText.h"
 #include "platform/PasswordDialog.h"
-#include "platform/StringFormat.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WholeFile.h"
+#include "xml/XmlError.h"
+#include "xml/XmlReader.h"
 
 #include <cerrno>
 #include <fstream>
@@ -170,7 +170,7 @@ void TfrxReport::LoadTemplateFromStream(std::istream& stream)
     LoadingInProgress = false;
     compressor.reset();
     if (!ParentReport.empty())
-        AddError(Format(msg::AncestorNotSupported, {ParentReport}));
+        AddError(FormatMessage(msg::AncestorNotSupported, {ParentReport}));
     EnsureDataPage();
     settings.Restore(*this);
     ReportOptions.Password = ShiftText(ReportOptions.Password, kPasswordShift);
@@ -188,7 +188,7 @@ void TfrxReport::ReadTemplate(std::istream& stream)
     const std::string root = RootElementName(stream);
     if (!root.empty() && !SameText(root, kRootElement)) {
         Clear();
-        throw Exception(Format(msg::NotATemplate, {root}));
+        throw Exception(FormatMessage(msg::NotATemplate, {root}));
     }
     if (!EngineOptions.ThreadSafeMode) {
         LoadFromStream(stream);

@@ -1,7 +1,7 @@
 #include "model/ReportOptions.h"
 
+#include "core/PropertyRegistry.h"
 #include "model/ModelMessages.h"
-#include "model/PropertyRegistry.h"
 
 #include <chrono>
 #include <ctime>

@@ -2,7 +2,7 @@
 // behaves, how printing goes, and what the template says about itself.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 #include "model/Picture.h"
 #include "platform/StringList.h"
 #include "script/ScriptLimits.h"

@@ -1,15 +1,14 @@
 #include "model/ReportScript.h"
 
-#include "data/DBDataSet.h"
+#include "core/PropertyRegistry.h"
 #include "model/Bands.h"
 #include "model/Font.h"
 #include "model/Pages.h"
-#include "model/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Views.h"
-#include "model/WideStrings.h"
+#include "core/WideStrings.h"
 #include "platform/Exception.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptClasses.h"
@@ -114,7 +113,7 @@ std::vector<const TClassInfo*> ScriptOnlyClasses()
     return {&TPersistent::StaticClass(),       &TComponent::StaticClass(),        &TfrxComponent::StaticClass(),
             &TfrxReportComponent::StaticClass(), &TfrxDialogComponent::StaticClass(), &TfrxView::StaticClass(),
             &TfrxStretcheable::StaticClass(),    &TfrxBand::StaticClass(),          &TfrxDataBand::StaticClass(),
-            &TfrxPage::StaticClass(),            &TfrxDataSet::StaticClass(),       &TfrxCustomDBDataSet::StaticClass(),
+            &TfrxPage::StaticClass(),            &TfrxDataSet::StaticClass(),
             &TFont::StaticClass(),               &TfrxFrame::StaticClass(),         &TfrxBrushFill::StaticClass(),
             &TWideStrings::StaticClass(),        &TfrxVariable::StaticClass(),      &TfrxVariables::StaticClass(),
             &TfrxEngineOptions::StaticClass(),   &TfrxReportOptions::StaticClass(), &TfrxStyles::StaticClass()};
@@ -197,6 +196,7 @@ void RegisterReportScriptMembers()
         for (const MethodRow& m : kMethods)
             RegisterScriptMethod(m.cls(), m.declaration, m.impl);
         RegisterProperties();
+        RegisterGlobalScriptObject("frxGlobalVariables", &frxGlobalVariables(), &TfrxVariables::StaticClass());
     });
 }
 
@@ -208,7 +208,6 @@ TfrxReportScript::TfrxReportScript(TfrxReport& report)
     AddComponent("Report", &report);
     AddObject("Engine", &FEngine, &FEngine.ClassInfo());
     AddObject("Outline", &FOutline, &FOutline.ClassInfo());
-    AddObject("frxGlobalVariables", &frxGlobalVariables(), &TfrxVariables::StaticClass());
     FValue = &AddVariable("Value");
     FSelf = &AddVariable("Self", ScriptType::Object);
     AddReportFunctions();
@@ -264,13 +263,9 @@ const TfrxResolvedName& TfrxReportScript::ResolvedName(std::string_view text)
         r.Kind = TfrxResolvedName::TKind::Field;
         r.DataSet.Set(ref.DataSet);
         r.Field = ref.Field;
-    } else {
-        for (std::size_t i = 0; i < FReport.SystemVariableNames.Count(); ++i)
-            if (SameText(FReport.SystemVariableNames[i], text)) {
-                r.Kind = TfrxResolvedName::TKind::SystemVariable;
-                r.SystemVariable = static_cast<long>(i);
-                break;
-            }
+    } else if (const std::optional<TfrxSystemVariable> variable = FindSystemVariable(text)) {
+        r.Kind = TfrxResolvedName::TKind::SystemVariable;
+        r.SystemVariable = *variable;
     }
     r.Identifier = IsIdentifier(text);
     return FNames.emplace(std::string(text), std::move(r)).first->second;
@@ -306,7 +301,7 @@ void TfrxReportScript::AddReportFunctions()
     for (const char* declaration : kAggregates) {
         const RoutineDecl decl = ParseDeclaration(declaration);
         AddFunction(MakeFunction(declaration, [name = decl.name](CallArgs&) -> Value {
-            throw Exception(Format(evalmsg::AggregateOutsideRun, {name}));
+            throw Exception(FormatMessage(evalmsg::AggregateOutsideRun, {name}));
         }));
     }
 }

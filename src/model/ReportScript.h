@@ -5,8 +5,9 @@
 // aggregates) and the expression cache, whose names come after these.
 #pragma once
 
-#include "data/DataSet.h"
+#include "model/DataSet.h"
 #include "model/ReportScriptObjects.h"
+#include "model/SystemVariables.h"
 #include "platform/Text.h"
 #include "script/ExpressionCache.h"
 #include "script/Script.h"
@@ -41,7 +42,7 @@ struct TfrxResolvedName {
     TKind Kind = TKind::Other;
     TComponentLink<TfrxDataSet> DataSet;
     std::string Field;
-    long SystemVariable = -1;
+    TfrxSystemVariable SystemVariable = svDate;
     bool Identifier = false;
 };
 

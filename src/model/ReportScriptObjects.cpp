@@ -4,7 +4,7 @@
 #include "model/CustomEngine.h"
 #include "model/ModelMessages.h"
 #include "model/PreviewPages.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/ReportScript.h"
 #include "platform/Exception.h"

@@ -4,7 +4,7 @@
 // compiled before the engine exists reaches the one that runs.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 
 namespace orv {
 

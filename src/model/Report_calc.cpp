@@ -3,8 +3,9 @@
 #include "model/Report.h"
 
 #include "model/ReportScript.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "platform/ValueMessages.h"
 #include "script/EvalMessages.h"
 #include "script/FunctionLibrary.h"
 
@@ -81,7 +82,7 @@ Value TfrxReport::CalcText(std::string_view expression, bool fromScript)
     std::string error;
     Value result;
     if (FCalcDepth > kMaxCalcDepth) {
-        error = Format(evalmsg::CalcTooDeep, {kMaxCalcDepth});
+        error = FormatMessage(evalmsg::CalcTooDeep, {kMaxCalcDepth});
     } else {
         if (LookUpValue(expression, result))
             return result;
@@ -91,7 +92,7 @@ Value TfrxReport::CalcText(std::string_view expression, bool fromScript)
         if (error.empty())
             return result;
     }
-    if (EngineOptions.IgnoreDevByZero && error == evalmsg::FloatDivByZero)
+    if (EngineOptions.IgnoreDevByZero && error == valuemsg::FloatDivByZero)
         return Value::Null();
     // Worded for the script, which may catch it; when the script itself runs
     // for an expression, that expression's Calc reports it.
@@ -168,16 +169,16 @@ bool TfrxReport::LookUpValue(std::string_view name, Value& value)
     return false;
 }
 
-Value TfrxReport::SystemVariable(long index) const
+Value TfrxReport::SystemVariable(TfrxSystemVariable variable) const
 {
-    switch (index) {
-    case 0:  // the date and time the run started; outside a run, now
+    switch (variable) {
+    case svDate:  // the date and time the run started; outside a run, now
         return Value(DateTime{std::floor(CurrentDateTime())});
-    case 1: {
+    case svTime: {
         const double now = CurrentDateTime();
         return Value(DateTime{now - std::floor(now)});
     }
-    case 8:
+    case svCopyNameN:
         return frxGlobalVariables().Get("CopyName0");
     default:
         // Page and line numbers are the band engine's; outside a run they are 0.
@@ -192,7 +193,7 @@ Value TfrxReport::Get(std::string_view name)
         return value;
     if (IsAggregateCall(name))
         return Calc(name);
-    AddError(Format(evalmsg::UnknownVariable, {std::string(name)}));
+    AddError(FormatMessage(evalmsg::UnknownVariable, {std::string(name)}));
     return Value::Null();
 }
 

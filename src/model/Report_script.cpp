@@ -5,7 +5,7 @@
 
 #include "model/ModelMessages.h"
 #include "model/ReportScript.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
 #include "platform/StringsText.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptLanguages.h"
@@ -26,8 +26,8 @@ void RunProcedure(TfrxReportScript& script, const ScriptRoutine& routine, std::s
     } catch (const std::exception& e) {
         const std::string& place = script.ErrorPlace();
         const std::string& name = routine.decl.name;
-        throw Exception(place.empty() ? Format(evalmsg::HandlerFailed, {name, e.what()})
-                                      : Format(evalmsg::HandlerFailedAt, {name, place, e.what()}));
+        throw Exception(place.empty() ? FormatMessage(evalmsg::HandlerFailed, {name, e.what()})
+                                      : FormatMessage(evalmsg::HandlerFailedAt, {name, place, e.what()}));
     }
 }
 
@@ -47,7 +47,7 @@ bool TfrxReport::CompileReportScript(TfrxReport& target)
         return true;
     // A failure that belongs to no place in the text (an unknown language)
     // is put at its start.
-    AddError(Format(msg::clScrError, {failure.place.empty() ? std::string("1:1") : failure.place, failure.message}));
+    AddError(FormatMessage(msg::clScrError, {failure.place.empty() ? std::string("1:1") : failure.place, failure.message}));
     return false;
 }
 
@@ -61,7 +61,7 @@ void TfrxReport::ExecuteScriptMainBlock()
     } catch (const ECalcError&) {
         throw;
     } catch (const std::exception& e) {
-        throw Exception(Format(msg::clScrError, {script->ErrorPlace(), e.what()}));
+        throw Exception(FormatMessage(msg::clScrError, {script->ErrorPlace(), e.what()}));
     }
 }
 

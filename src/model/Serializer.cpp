@@ -1,20 +1,25 @@
 #include "model/Serializer.h"
 
-#include "model/Collection.h"
+#include "core/Collection.h"
+#include "core/CoreMessages.h"
+#include "core/PropertyRegistry.h"
 #include "model/Component.h"
 #include "model/ModelMessages.h"
-#include "model/ModelText.h"
 #include "model/Modules.h"
-#include "model/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Views.h"
-#include "model/XmlDocument.h"
 #include "platform/BinaryProperties.h"
+#include "platform/DateTimeFormat.h"
+#include "platform/FormatMessages.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberText.h"
 #include "platform/StringsText.h"
 #include "platform/Text.h"
-
-#include <zlib.h>
+#include "platform/Value.h"
+#include "platform/Zlib.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,20 +89,8 @@ long double ReadFloat(std::string_view value)
 {
     long double v = 0;
     if (!TextToFloat(value, v))
-        throw Exception(FormatMessage(msg::InvalidFloat, {value}));
+        throw Exception(FormatMessage(fmtmsg::InvalidFloat, {value}));
     return v;
-}
-
-std::uint32_t Crc32(std::string_view data)
-{
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // zlib takes at most a uInt at a time.
-    constexpr std::size_t Chunk = 1u << 30;
-    for (std::size_t at = 0; at < data.size(); at += Chunk) {
-        const std::size_t n = std::min(Chunk, data.size() - at);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + at), static_cast<uInt>(n));
-    }
-    return static_cast<std::uint32_t>(crc);
 }
 
 // The binary properties of an object as one property stream.
@@ -147,6 +140,35 @@ bool IsBlank(char c)
 }
 
 } // namespace
+
+std::string VariantToXMLText(const Value& value)
+{
+    switch (value.Kind()) {
+    case ValueKind::Boolean:
+        return value.AsBoolean() ? "1" : "0";
+    case ValueKind::Int8:
+    case ValueKind::Int16:
+    case ValueKind::Int32:
+    case ValueKind::Int64:
+        return IntToStr(value.IntegerValue());
+    case ValueKind::Double:
+        return FloatToStr(value.AsDouble());
+    case ValueKind::Currency:
+        return FloatToStr(static_cast<long double>(value.AsCurrency().Scaled) / Currency::Scale);
+    case ValueKind::DateTime:
+        try {
+            return DateTimeToStr(value.AsDateTime().Days);
+        } catch (const Exception&) {
+            return FloatToStr(value.AsDateTime().Days);  // no calendar date: the day count itself
+        }
+    case ValueKind::String:
+        return EncodeXMLText(value.AsString());
+    case ValueKind::WideString:
+        return EncodeXMLText(Utf16ToCp1252(value.AsWideString()));
+    default:
+        return std::string();
+    }
+}
 
 bool TfrxXMLSerializer::CaseLess::operator()(const std::string& a, const std::string& b) const
 {
@@ -692,11 +714,11 @@ TfrxComponent* TfrxXMLSerializer::ElementTextToComponent(TComponent* owner, std:
     const std::string_view attributes = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
     const TClassInfo* cls = FindClass(className);
     if (!cls)
-        throw EClassNotFound(FormatMessage(msg::ClassNotFound, {className}));
+        throw EClassNotFound(FormatMessage(coremsg::ClassNotFound, {className}));
     std::unique_ptr<TComponent> made(cls->Create(owner));
     auto* component = dynamic_cast<TfrxComponent*>(made.get());
     if (!component)
-        throw Exception(FormatMessage(msg::NotAComponentClass, {className}));
+        throw Exception(FormatMessage(coremsg::NotAComponentClass, {className}));
     // An owner or a parent destroys the component from now on.
     if (owner)
         made.release();

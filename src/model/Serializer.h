@@ -26,6 +26,14 @@ class TfrxCollection;
 class TfrxCollectionItem;
 class TfrxComponent;
 class TfrxXMLItem;
+class Value;
+
+// A variant's value as attribute text: integers in decimal, floats and
+// currency by the platform's general format (locale decimal separator),
+// date-times as the platform's date (and time, unless midnight), Booleans
+// as "1" / "0", texts escaped (wide ones in the system code page); Empty,
+// Null, objects and arrays give the empty text.
+std::string VariantToXMLText(const Value& value);
 
 // A class name that nobody registered, or a reference that cannot be looked up.
 class EClassNotFound : public Exception {

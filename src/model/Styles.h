@@ -2,7 +2,7 @@
 // over by naming the style.
 #pragma once
 
-#include "model/Collection.h"
+#include "core/Collection.h"
 #include "model/Fill.h"
 #include "model/Font.h"
 #include "model/Frame.h"

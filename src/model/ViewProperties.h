@@ -2,10 +2,10 @@
 // alignment), each added where the class's own list places it.
 #pragma once
 
-#include "data/DataSet.h"
+#include "core/PropertyRegistry.h"
 #include "model/ComponentProperties.h"
+#include "model/DataSet.h"
 #include "model/FillProperties.h"
-#include "model/PropertyRegistry.h"
 #include "model/Views.h"
 #include "platform/Text.h"
 

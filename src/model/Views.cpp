@@ -1,7 +1,7 @@
 #include "model/Views.h"
 
-#include "data/DataSet.h"
 #include "model/ComponentProperties.h"
+#include "model/DataSet.h"
 #include "model/FillProperties.h"
 #include "model/ModelMessages.h"
 #include "model/Pages.h"

@@ -3,15 +3,15 @@
 // sub-report frames.
 #pragma once
 
-#include "data/DataSet.h"
+#include "core/WideStrings.h"
 #include "model/Component.h"
+#include "model/DataSet.h"
 #include "model/Fill.h"
 #include "model/Frame.h"
 #include "model/Highlight.h"
 #include "model/Hyperlink.h"
 #include "model/Picture.h"
-#include "model/WideStrings.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <string>
 

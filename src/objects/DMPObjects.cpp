@@ -100,8 +100,11 @@ std::string DMPCommandBytes(const std::string& command)
         }
         return bytes;
     }
-    for (std::size_t i = 0; i + 1 < command.size(); i += 2)
-        bytes += static_cast<char>(StrToInt("$" + command.substr(i, 2)));
+    for (std::size_t i = 0; i + 1 < command.size(); i += 2) {
+        std::string hex = "$";
+        hex.append(command, i, 2);
+        bytes += static_cast<char>(StrToInt(hex));
+    }
     return bytes;
 }
 

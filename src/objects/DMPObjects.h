@@ -3,8 +3,8 @@
 // fixed font whose look a set of printer styles decides.
 #pragma once
 
+#include "core/Sets.h"
 #include "model/Pages.h"
-#include "model/Sets.h"
 #include "model/Views.h"
 
 #include <string>

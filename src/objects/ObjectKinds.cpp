@@ -1,6 +1,6 @@
 #include "objects/ObjectKinds.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "objects/BarCodeView.h"
 #include "objects/CheckBoxView.h"
 #include "objects/DMPObjects.h"

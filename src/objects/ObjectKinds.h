@@ -3,7 +3,7 @@
 // that stand for tools the job does not run.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 #include "pdf/ExportFilter.h"
 
 namespace orv {

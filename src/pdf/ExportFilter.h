@@ -2,7 +2,7 @@
 // calls through which a report's prepared pages reach the filter.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ class TfrxReport;
 
 class TfrxCustomExportFilter : public TComponent {
 public:
-    explicit TfrxCustomExportFilter(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TfrxCustomExportFilter(TComponent* AOwner);
 
     bool ShowDialog = true;
     std::string FileName;

@@ -1,13 +1,13 @@
 #include "platform/BinaryProperties.h"
 
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
+#include "platform/PlatformMessages.h"
 
 namespace orv {
 namespace {
 
 constexpr std::size_t kCountSize = 4;
-constexpr const char* kInvalidName = "Invalid binary property name '";
-constexpr const char* kTooLarge = " is too large for a binary property";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 int HexValue(char c) {
@@ -31,8 +31,9 @@ std::uint32_t GetUint32LE(std::string_view in) {
 
 void TBinaryPropertyWriter::WriteBinary(std::string_view name, std::string_view data) {
     if (name.empty() || name.size() > kMaxBinaryPropertyName)
-        throw Exception(kInvalidName + std::string(name) + "'");
-    if (data.size() > kMaxBinaryPropertySize) throw Exception(std::string(name) + kTooLarge);
+        throw Exception(FormatMessage(platmsg::InvalidBinaryPropertyName, {name}));
+    if (data.size() > kMaxBinaryPropertySize)
+        throw Exception(FormatMessage(platmsg::BinaryPropertyTooLarge, {name}));
     FData += static_cast<char>(name.size());
     FData += name;
     FData += static_cast<char>(TValueType::vaBinary);

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FormatMessages.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
 #include "platform/Text.h"
 
@@ -59,7 +60,7 @@ struct SplitValue {
 SplitValue Split(TDateTime value) {
     const double whole = std::trunc(value);
     if (!std::isfinite(value) || whole < kFirstSerialDay || whole > kLastSerialDay)
-        throw Exception(fmtmsg::FormatMessage(fmtmsg::DateTimeOutOfRange, FloatToStr(value)));
+        throw Exception(FormatMessage(fmtmsg::DateTimeOutOfRange, {FloatToStr(value)}));
     const double msec = std::nearbyint(std::fabs(value - whole) * kMsecsPerDay);
     SplitValue split{static_cast<long>(whole), static_cast<long>(msec)};
     if (split.msec >= kMsecsPerDay) {
@@ -275,7 +276,7 @@ bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 4
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) throw Exception(fmtmsg::FormatMessage(fmtmsg::InvalidMonth, std::to_string(month)));
+    if (month < 1 || month > 12) throw Exception(FormatMessage(fmtmsg::InvalidMonth, {std::to_string(month)}));
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 

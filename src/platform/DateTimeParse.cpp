@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FormatMessages.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 
 #include <chrono>
@@ -178,7 +179,7 @@ using TryParse = bool (*)(std::string_view, TDateTime&, const TFormatSettings&);
 
 TDateTime ParseOrThrow(TryParse parse, std::string_view text, const TFormatSettings& fs, const char* messageTemplate) {
     TDateTime value = 0;
-    if (!parse(text, value, fs)) throw Exception(fmtmsg::FormatMessage(messageTemplate, text));
+    if (!parse(text, value, fs)) throw Exception(FormatMessage(messageTemplate, {text}));
     return value;
 }
 

@@ -1,26 +1,25 @@
 #include "platform/FileErrors.h"
 
+#include "platform/MessageText.h"
+#include "platform/PlatformMessages.h"
+
 #include <cstring>
 
 namespace orv {
 namespace {
 
-constexpr const char* kCannotOpen = "Cannot open file \"";
-constexpr const char* kCannotCreate = "Cannot create file \"";
-constexpr const char* kCannotWrite = "Cannot write file \"";
-
 std::string Compose(const char* what, const std::string& fileName, int error) {
-    return what + fileName + "\". " + std::strerror(error);
+    return FormatMessage(what, {fileName, std::strerror(error)});
 }
 
 } // namespace
 
-std::string FileOpenErrorText(const std::string& fileName, int error) { return Compose(kCannotOpen, fileName, error); }
+std::string FileOpenErrorText(const std::string& fileName, int error) { return Compose(platmsg::CannotOpenFile, fileName, error); }
 
 std::string FileCreateErrorText(const std::string& fileName, int error) {
-    return Compose(kCannotCreate, fileName, error);
+    return Compose(platmsg::CannotCreateFile, fileName, error);
 }
 
-std::string FileWriteErrorText(const std::string& fileName, int error) { return Compose(kCannotWrite, fileName, error); }
+std::string FileWriteErrorText(const std::string& fileName, int error) { return Compose(platmsg::CannotWriteFile, fileName, error); }
 
 } // namespace orv

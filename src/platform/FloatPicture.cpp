@@ -221,7 +221,9 @@ std::string FormatFloat(std::string_view picture, long double value, const TForm
     if (!p.scientific && static_cast<int>(digits.integer.size()) > kMaxFixedIntegerDigits)
         return FloatToStr(value, fs);
     const bool minus = value < 0 && chosen == 0 && !digits.zero;
-    return (minus ? "-" : "") + Render(p, digits, fs);
+    std::string out = minus ? "-" : "";
+    out += Render(p, digits, fs);
+    return out;
 }
 
 } // namespace orv

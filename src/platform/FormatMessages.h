@@ -1,9 +1,6 @@
 // The messages of number and date conversion, in one place. A "%s" stands for
-// the offending text and is filled in by FormatMessage.
+// the offending text and is filled in by FormatMessage (MessageText.h).
 #pragma once
-
-#include <string>
-#include <string_view>
 
 namespace orv::fmtmsg {
 
@@ -20,13 +17,5 @@ inline constexpr const char* TimeEncodeError = "Invalid argument to time encode"
 inline constexpr const char* DateTimeOutOfRange = "Date-time value %s is out of range";
 inline constexpr const char* InvalidMonth = "Invalid month %s";
 inline constexpr const char* NumberNotWritable = "Number %s cannot be written";
-
-// The template with its first "%s" replaced by `text`.
-inline std::string FormatMessage(std::string_view messageTemplate, std::string_view text) {
-    std::string out(messageTemplate);
-    const auto at = out.find("%s");
-    if (at != std::string::npos) out.replace(at, 2, text);
-    return out;
-}
 
 } // namespace orv::fmtmsg

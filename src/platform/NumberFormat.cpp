@@ -3,6 +3,7 @@
 #include "platform/DecimalDigits.h"
 #include "platform/Exception.h"
 #include "platform/FormatMessages.h"
+#include "platform/MessageText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,7 +16,6 @@ namespace {
 constexpr int kMaxPrecision = 18;
 constexpr int kMaxFixedDecimals = 18;
 constexpr int kMaxExponentDigits = 4;
-constexpr int kMaxMachineDecimals = 17;
 
 // '$' stands for the currency string and '1' for the number.
 constexpr const char* kPositiveCurrencyPatterns[] = {"$1", "1$", "$ 1", "1 $"};
@@ -56,9 +56,12 @@ std::string Grouped(const std::string& integerDigits, char separator) {
 // The unsigned digits of an already rounded number with `decimals` decimals.
 std::string FixedBody(const TDecimal& number, int decimals, const TFormatSettings& fs, char thousandSeparator) {
     std::string integer = number.IntegerDigits();
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.push_back('0');
     std::string out = Grouped(integer, thousandSeparator);
-    if (decimals > 0) out += fs.DecimalSeparator + number.FractionDigits(decimals);
+    if (decimals > 0) {
+        out += fs.DecimalSeparator;
+        out += number.FractionDigits(decimals);
+    }
     return out;
 }
 
@@ -252,7 +255,7 @@ long double StrToFloat(std::string_view text) { return StrToFloat(text, ProcessF
 
 long double StrToFloat(std::string_view text, const TFormatSettings& fs) {
     long double value = 0;
-    if (!TryStrToFloat(text, value, fs)) throw Exception(fmtmsg::FormatMessage(fmtmsg::InvalidFloat, text));
+    if (!TryStrToFloat(text, value, fs)) throw Exception(FormatMessage(fmtmsg::InvalidFloat, {text}));
     return value;
 }
 
@@ -266,7 +269,7 @@ bool TryStrToFloat(std::string_view text, long double& value, const TFormatSetti
 
 std::int32_t StrToInt(std::string_view text) {
     std::int32_t value = 0;
-    if (!TryStrToInt(text, value)) throw Exception(fmtmsg::FormatMessage(fmtmsg::InvalidInteger, text));
+    if (!TryStrToInt(text, value)) throw Exception(FormatMessage(fmtmsg::InvalidInteger, {text}));
     return value;
 }
 
@@ -279,23 +282,10 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
 
 std::int64_t StrToInt64(std::string_view text) {
     std::int64_t value = 0;
-    if (!TryStrToInt64(text, value)) throw Exception(fmtmsg::FormatMessage(fmtmsg::InvalidInteger, text));
+    if (!TryStrToInt64(text, value)) throw Exception(FormatMessage(fmtmsg::InvalidInteger, {text}));
     return value;
 }
 
 bool TryStrToInt64(std::string_view text, std::int64_t& value) { return ParseInteger(text, 64, value); }
-
-std::string FormatFixed(double value, int decimals) {
-    if (!std::isfinite(value)) throw Exception(fmtmsg::FormatMessage(fmtmsg::NumberNotWritable, SpecialText(value)));
-    char text[512];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                                   std::clamp(decimals, 0, kMaxMachineDecimals))
-                         .ptr;
-    std::string out(text, end);
-    if (out.starts_with('-') && out.find_first_of("123456789") == std::string::npos) out.erase(0, 1);
-    return out;
-}
-
-std::string FormatFixed2(double value) { return FormatFixed(value, 2); }
 
 } // namespace orv

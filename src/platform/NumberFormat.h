@@ -1,8 +1,10 @@
-// Numbers to text and back by the conventions of a TFormatSettings record,
-// and a locale-independent writer for machine formats (PDF, XML).
+// Numbers to text and back by the conventions of a TFormatSettings record.
+// The locale-independent writer for machine formats (files, PDF operators)
+// is NumberText.h, included here for the callers that take both.
 #pragma once
 
 #include "platform/FormatSettings.h"
+#include "platform/NumberText.h"
 
 #include <cstdint>
 #include <string>
@@ -50,12 +52,5 @@ std::int32_t StrToInt(std::string_view text);
 bool TryStrToInt(std::string_view text, std::int32_t& value);
 std::int64_t StrToInt64(std::string_view text);
 bool TryStrToInt64(std::string_view text, std::int64_t& value);
-
-// Machine formats: '.' as decimal point, no grouping, exactly `decimals`
-// decimals rounded to nearest (halves to even on the exact binary value),
-// never "-0.00". FormatFixed2(12) is "12.00", FormatFixed2(-2.5) "-2.50".
-// Infinities and NaN raise orv::Exception.
-std::string FormatFixed(double value, int decimals);
-std::string FormatFixed2(double value);
 
 } // namespace orv

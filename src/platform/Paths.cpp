@@ -1,6 +1,8 @@
 #include "platform/Paths.h"
 
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
+#include "platform/PlatformMessages.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,7 +12,7 @@ namespace orv {
 std::string ExecutablePath() {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) throw Exception("Cannot find the executable's path: " + ec.message());
+    if (ec) throw Exception(FormatMessage(platmsg::ExecutablePathUnknown, {ec.message()}));
     return p.string();
 }
 

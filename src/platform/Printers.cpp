@@ -1,16 +1,11 @@
 #include "platform/Printers.h"
 
 #include "platform/Exception.h"
+#include "platform/PlatformMessages.h"
 
 #include <cups/cups.h>
 
 namespace orv {
-namespace {
-
-constexpr const char* kNoDefaultPrinter = "There is no default printer currently selected";
-constexpr const char* kPrinterIndexOutOfRange = "Printer index out of range";
-
-} // namespace
 
 TPrinter::TPrinter() {
     cups_dest_t* dests = nullptr;
@@ -26,12 +21,12 @@ TPrinter::TPrinter(std::vector<std::string> printers, int defaultIndex)
     : FPrinters(std::move(printers)), FIndex(defaultIndex) {}
 
 void TPrinter::SetPrinterIndex(int index) {
-    if (index < -1 || index >= static_cast<int>(FPrinters.size())) throw Exception(kPrinterIndexOutOfRange);
+    if (index < -1 || index >= static_cast<int>(FPrinters.size())) throw Exception(platmsg::PrinterIndexOutOfRange);
     FIndex = index;
 }
 
 const std::string& TPrinter::CurrentName() const {
-    if (FIndex < 0 || FIndex >= static_cast<int>(FPrinters.size())) throw Exception(kNoDefaultPrinter);
+    if (FIndex < 0 || FIndex >= static_cast<int>(FPrinters.size())) throw Exception(platmsg::NoDefaultPrinter);
     return FPrinters[static_cast<std::size_t>(FIndex)];
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FormatMessages.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
 #include "platform/Text.h"
 
@@ -47,7 +48,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const char* messageTemplate) const {
-        throw Exception(fmtmsg::FormatMessage(messageTemplate, FFormat));
+        throw Exception(FormatMessage(messageTemplate, {FFormat}));
     }
 
     const TFormatArg& NextArg() {
@@ -126,7 +127,9 @@ private:
         case 'd': {
             const std::int64_t value = RequireInteger(arg);
             const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
-            return (value < 0 ? "-" : "") + WithLeadingZeros(UnsignedText(magnitude, 10), precision);
+            std::string out = value < 0 ? "-" : "";
+            out += WithLeadingZeros(UnsignedText(magnitude, 10), precision);
+            return out;
         }
         case 'u':
         case 'x': return WithLeadingZeros(UnsignedText(UnsignedBits(arg), type == 'u' ? 10 : 16), precision);

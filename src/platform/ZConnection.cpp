@@ -37,7 +37,10 @@ std::string ConnectString(const std::string& host, int port, const std::string& 
     if (host.empty()) return database;
     if (port < 0 || port > kMaxPort) throw Exception(dbmsg::PortOutOfRange + std::to_string(port));
     std::string target = host;
-    if (port != 0) target += "/" + std::to_string(port);
+    if (port != 0) {
+        target += '/';
+        target += std::to_string(port);
+    }
     return target + ":" + database;
 }
 

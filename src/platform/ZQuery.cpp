@@ -4,6 +4,7 @@
 #include "platform/DbMessages.h"
 #include "platform/Exception.h"
 #include "platform/FormatMessages.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
 #include "platform/SqlParams.h"
 #include "platform/Text.h"
@@ -52,7 +53,7 @@ std::string TemporalToString(double value, TFieldType kind) {
 std::int64_t FloatToInteger(double value, const std::string& text) {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= -kInt64Bound && rounded < kInt64Bound))
-        throw Exception(fmtmsg::FormatMessage(fmtmsg::InvalidInteger, text));
+        throw Exception(FormatMessage(fmtmsg::InvalidInteger, {text}));
     return static_cast<std::int64_t>(rounded);
 }
 

@@ -1,8 +1,8 @@
 // The stack machine that runs compiled code.
 #include "script/ScriptRuntime.h"
 
-#include "model/PropertyRegistry.h"
-#include "platform/StringFormat.h"
+#include "core/PropertyRegistry.h"
+#include "platform/MessageText.h"
 #include "script/EvalMessages.h"
 #include "script/RunnerAccess.h"
 #include "script/ScriptScope.h"
@@ -174,7 +174,7 @@ void CodeRunner::Execute(std::size_t pc)
             const CompiledCode::ObjectRef& ref = At(FCode.FObjects, in.a);
             TObject* obj = ref.isComponent ? ref.component.Get() : ref.object;
             if (ref.isComponent && !obj)
-                throw Exception(Format(evalmsg::ObjectGone, {ref.name}));
+                throw Exception(FormatMessage(evalmsg::ObjectGone, {ref.name}));
             FStack.push_back(Value(obj));
             break;
         }

@@ -3,9 +3,9 @@
 // languages' trees mean different things.
 #include "script/CodeCompiler.h"
 
-#include "model/PropertyRegistry.h"
-#include "model/XmlItem.h"
-#include "platform/StringFormat.h"
+#include "core/PropertyRegistry.h"
+#include "xml/XmlItem.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptLimits.h"
@@ -138,7 +138,7 @@ VariableShape ShapeOf(const DeclaredName& name, const CompileSettings& settings,
         counts.push_back(std::max<std::int64_t>(count, 0));
         total *= counts.back();
         if (total > kMaxArrayElements)
-            throw Exception(Format(evalmsg::ArrayTooLarge, {kMaxArrayElements}));
+            throw Exception(FormatMessage(evalmsg::ArrayTooLarge, {kMaxArrayElements}));
     }
     Value first = counts.empty() ? Value(ValueArray{}) : ZeroOf(element.type);
     for (std::size_t k = counts.size(); k-- > 0;)

@@ -3,10 +3,10 @@
 // parameters written back), indexes and constructors.
 #include "script/CodeCompiler.h"
 
-#include "model/PropertyRegistry.h"
-#include "model/XmlItem.h"
+#include "core/PropertyRegistry.h"
+#include "xml/XmlItem.h"
 #include "platform/Exception.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptClasses.h"
@@ -162,7 +162,7 @@ StaticType CodeCompiler::Construct(const TClassInfo& cls, const TfrxXMLItem& nod
     return At(node, [&]() -> StaticType {
         const ScriptConstructor* c = FindScriptConstructor(cls);
         if (!c)
-            throw Exception(Format(evalmsg::CannotCreate, {cls.Name()}));
+            throw Exception(FormatMessage(evalmsg::CannotCreate, {cls.Name()}));
         CompileArgs(c->decl, args);
         const int n = static_cast<int>(c->decl.params.size());
         Emit(Op::Construct, Add(FOut.FConstructors, c), n, 1 - n);

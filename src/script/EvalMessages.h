@@ -1,6 +1,6 @@
-// Fixed texts of expression evaluation, as formats for Format
-// (platform/StringFormat.h). The report's own messages are Spanish; the
-// faults of values and arithmetic carry the platform's English texts.
+// Fixed texts of expression evaluation, as templates for FormatMessage
+// (platform/MessageText.h). The report's own messages are Spanish; the
+// faults of values and arithmetic are the platform's (platform/ValueMessages.h).
 #pragma once
 
 namespace orv::evalmsg {
@@ -46,19 +46,8 @@ inline constexpr const char* CannotCreate = "No se pueden crear objetos de la cl
 inline constexpr const char* HandlerFailedAt = "Error en %s (%s): %s";
 inline constexpr const char* HandlerFailed = "Error en %s: %s";
 
-// The platform's texts for faults of values and arithmetic.
-inline constexpr const char* FloatDivByZero = "Floating point division by zero";
-inline constexpr const char* IntDivByZero = "Division by zero";
-inline constexpr const char* IntOverflow = "Integer overflow";
-inline constexpr const char* FloatOverflow = "Floating point overflow";
-inline constexpr const char* InvalidFloatOp = "Invalid floating point operation";
-inline constexpr const char* InvalidVariantOp = "Invalid variant operation";
-inline constexpr const char* RangeError = "Range check error";
+// The platform's texts for faults of objects that scripts meet.
 inline constexpr const char* NilObject = "Access violation: the object is nil";
 inline constexpr const char* InvalidCast = "Invalid class typecast";
-// Completed with the index.
-inline constexpr const char* ListIndexOutOfBounds = "List index out of bounds (%d)";
-// Completed with the value's kind and the target type.
-inline constexpr const char* CannotConvert = "Could not convert variant of type (%s) into type (%s)";
 
 } // namespace orv::evalmsg

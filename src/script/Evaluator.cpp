@@ -2,11 +2,11 @@
 // rules, and the rules the other parts of the compiler share.
 #include "script/Evaluator.h"
 
-#include "model/PropertyRegistry.h"
-#include "model/XmlItem.h"
+#include "core/PropertyRegistry.h"
+#include "xml/XmlItem.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
-#include "platform/StringFormat.h"
 #include "platform/Text.h"
 #include "script/CodeCompiler.h"
 #include "script/EvalMessages.h"
@@ -125,7 +125,7 @@ namespace compiler {
 
 [[noreturn]] void Incompatible() { throw Exception(evalmsg::IncompatibleTypes); }
 [[noreturn]] void NotAssignable() { throw Exception(evalmsg::NotAssignable); }
-[[noreturn]] void Undeclared(const std::string& name) { throw Exception(Format(evalmsg::UndeclaredIdentifier, {name})); }
+[[noreturn]] void Undeclared(const std::string& name) { throw Exception(FormatMessage(evalmsg::UndeclaredIdentifier, {name})); }
 
 // An argument converts to its parameter at run time unless one of them is
 // an object or an array and the other is not.
@@ -297,7 +297,7 @@ StaticType CodeCompiler::CompileExpr(const TfrxXMLItem& expr)
             }
             const BinaryInfo* b = FindBinary(n.op);
             if (!b && !SameText(n.op, "in"))
-                throw Exception(Format(scriptmsg::MalformedExpression, {expr.GetAttr("pos")}));
+                throw Exception(FormatMessage(scriptmsg::MalformedExpression, {expr.GetAttr("pos")}));
             if (f.state == 1) {
                 f.state = 2;
                 const bool shortCircuit = b && results.back().type == ScriptType::Boolean &&
@@ -384,7 +384,7 @@ StaticType CodeCompiler::CompileOperand(const TfrxXMLItem& item)
         return Designator(item);
     if (IsTag(item, "new"))
         return New(item);
-    throw Exception(Format(scriptmsg::MalformedExpression, {item.GetAttr("pos") + " (" + item.TagName() + ")"}));
+    throw Exception(FormatMessage(scriptmsg::MalformedExpression, {item.GetAttr("pos") + " (" + item.TagName() + ")"}));
 }
 
 StaticType CodeCompiler::Constant(Value v)
@@ -428,7 +428,7 @@ StaticType CodeCompiler::CompoundValue(const TfrxXMLItem& d, const std::string& 
 {
     const BinaryInfo* b = FindBinary(op);
     if (!b)
-        throw Exception(Format(scriptmsg::MalformedExpression, {PlaceOf(expr)}));
+        throw Exception(FormatMessage(scriptmsg::MalformedExpression, {PlaceOf(expr)}));
     const StaticType l = Designator(d);
     const StaticType r = CompileValue(expr);
     const StaticType t = BinaryResult(*b, l, r);

@@ -8,10 +8,10 @@
 // recurses once per script routine call, which the runtime bounds.
 #pragma once
 
-#include "model/Persistent.h"
+#include "core/Persistent.h"
+#include "platform/Value.h"
 #include "script/ScriptScope.h"
 #include "script/ScriptTypes.h"
-#include "script/Value.h"
 
 #include <memory>
 #include <span>

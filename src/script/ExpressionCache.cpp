@@ -1,11 +1,11 @@
 #include "script/ExpressionCache.h"
 
-#include "model/XmlDocument.h"
-#include "model/XmlItem.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptLanguages.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlItem.h"
 
 namespace orv {
 
@@ -104,7 +104,7 @@ std::shared_ptr<const CompiledCode> TfrxExpressionCache::Compile(std::string_vie
     } catch (const std::exception& e) {
         message = e.what();
     }
-    error = Format(evalmsg::ExpressionError, {std::string(text), message});
+    error = FormatMessage(evalmsg::ExpressionError, {std::string(text), message});
     return nullptr;
 }
 

@@ -5,9 +5,11 @@
 #include "platform/Exception.h"
 #include "platform/FloatPicture.h"
 #include "platform/MaskText.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
 #include "platform/StringFormat.h"
 #include "platform/Text.h"
+#include "platform/ValueMessages.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptLimits.h"
 
@@ -30,9 +32,9 @@ constexpr std::int32_t kVarArrayOfVariant = 0x200C;
 std::int32_t ToInt32(double d)
 {
     if (std::isnan(d))
-        throw Exception(evalmsg::InvalidFloatOp);
+        throw Exception(valuemsg::InvalidFloatOp);
     if (d >= 2147483648.0 || d <= -2147483649.0)
-        throw Exception(evalmsg::IntOverflow);
+        throw Exception(valuemsg::IntOverflow);
     return static_cast<std::int32_t>(d);
 }
 
@@ -148,7 +150,7 @@ Value SetLengthOf(CallArgs& a)
 {
     const std::int64_t n = a.Int(1);
     if (n < 0 || n > kMaxArrayElements)
-        throw Exception(evalmsg::RangeError);
+        throw Exception(valuemsg::RangeError);
     if (a[0].Kind() == ValueKind::Array) {
         a[0].AsArray().resize(static_cast<std::size_t>(n));
     } else {
@@ -190,10 +192,10 @@ Value Step(CallArgs& a, int sign)
 Value VarArrayCreate(CallArgs& a)
 {
     if (a[0].Kind() != ValueKind::Array || a[0].AsArray().size() != 2)
-        throw Exception(Format(evalmsg::CannotConvert, {ValueKindName(a[0].Kind()), "Array"}));
+        throw Exception(FormatMessage(valuemsg::CannotConvert, {ValueKindName(a[0].Kind()), "Array"}));
     const std::int64_t low = VarToInt64(a[0].AsArray()[0]), high = VarToInt64(a[0].AsArray()[1]);
     if (high - low + 1 > kMaxArrayElements)
-        throw Exception(Format(evalmsg::ArrayTooLarge, {kMaxArrayElements}));
+        throw Exception(FormatMessage(evalmsg::ArrayTooLarge, {kMaxArrayElements}));
     return Value(ValueArray(static_cast<std::size_t>(std::max<std::int64_t>(high - low + 1, 0))));
 }
 
@@ -291,13 +293,13 @@ const LibraryRow kLibrary[] = {
     {"function Chr(i: Integer): Char", [](CallArgs& a) {
         const std::int64_t i = a.Int(0);
         if (i < 0 || i > 255)
-            throw Exception(evalmsg::RangeError);
+            throw Exception(valuemsg::RangeError);
         return Text(std::string(1, static_cast<char>(i)));
     }},
     {"function Ord(ch: Char): Integer", [](CallArgs& a) {
         const std::string s = a.Str(0);
         if (s.size() != 1)
-            throw Exception(Format(evalmsg::CannotConvert, {ValueKindName(a[0].Kind()), "Char"}));
+            throw Exception(FormatMessage(valuemsg::CannotConvert, {ValueKindName(a[0].Kind()), "Char"}));
         return Int(static_cast<unsigned char>(s[0]));
     }},
     {"procedure SetLength(var S: Variant; L: Integer)", SetLengthOf},
@@ -315,7 +317,7 @@ const LibraryRow kLibrary[] = {
     {"function Ln(X: Extended): Extended", [](CallArgs& a) {
         const double x = a.Float(0);
         if (x == 0)
-            throw Exception(evalmsg::FloatDivByZero);
+            throw Exception(valuemsg::FloatDivByZero);
         return FloatResult(std::log(x));
     }},
     {"function Pi: Extended", [](CallArgs&) { return Value(std::numbers::pi); }},
@@ -337,7 +339,7 @@ const LibraryRow kLibrary[] = {
     {"function ValidFloat(cFlt: String): Boolean", [](CallArgs& a) { long double d = 0; return Value(TryStrToFloat(a.Str(0), d)); }},
     {"function ValidDate(cDate: String): Boolean", [](CallArgs& a) { return Value(ValidDate(a[0])); }},
     {"function ExtractFilePath(const FileName: string): string;", [](CallArgs& a) { return Text(ExtractFilePath(a.Str(0))); }},
-    {"function CreateOleObject(ClassName: String): Variant", [](CallArgs& a) -> Value { throw Exception(Format(evalmsg::OleNotAvailable, {a.Str(0)})); }},
+    {"function CreateOleObject(ClassName: String): Variant", [](CallArgs& a) -> Value { throw Exception(FormatMessage(evalmsg::OleNotAvailable, {a.Str(0)})); }},
     {"function VarArrayCreate(Bounds: Array; Typ: Integer): Variant", VarArrayCreate},
     {"function VarType(V: Variant): Integer", [](CallArgs& a) { return Value(VarTypeOf(a[0])); }},
     {"function DayOf(Date: TDateTime): Integer", [](CallArgs& a) { return Int(DayOf(a.Float(0))); }},

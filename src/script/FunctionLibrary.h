@@ -3,8 +3,8 @@
 // that library and report functions share.
 #pragma once
 
+#include "platform/Value.h"
 #include "script/ScriptTypes.h"
-#include "script/Value.h"
 
 #include <cstdint>
 #include <functional>

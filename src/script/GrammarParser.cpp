@@ -1,10 +1,10 @@
 #include "script/GrammarParser.h"
 
-#include "model/XmlDocument.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "script/ScriptLimits.h"
-#include "platform/StringFormat.h"
 #include "script/ScriptMessages.h"
+#include "xml/XmlDocument.h"
 
 #include <cstdint>
 #include <optional>
@@ -143,9 +143,9 @@ void Matcher::Restore(Mark mark) {
 
 bool Matcher::FailTooDeep() {
     if (FDepth >= kMaxMatchDepth)
-        Fatal(Format(scriptmsg::TooComplex, {kMaxMatchDepth}), FPos);
+        Fatal(FormatMessage(scriptmsg::TooComplex, {kMaxMatchDepth}), FPos);
     else
-        Fatal(Format(scriptmsg::NestingTooDeep, {kMaxSyntaxDepth}), FPos);
+        Fatal(FormatMessage(scriptmsg::NestingTooDeep, {kMaxSyntaxDepth}), FPos);
     return false;
 }
 
@@ -270,7 +270,11 @@ std::string Matcher::TokenText(const TokenRef& token) const {
     switch (token.kind) {
     case ItemKind::Number: R.ReadNumber(token.start, &text); return text;
     case ItemKind::String: R.ReadString(token.start, &text); return text;
-    case ItemKind::FrString: return "'" + std::string(R.Text().substr(token.start, token.end - token.start)) + "'";
+    case ItemKind::FrString:
+        text = "'";
+        text += R.Text().substr(token.start, token.end - token.start);
+        text += '\'';
+        return text;
     default: return std::string(R.Text().substr(token.start, token.end - token.start));
     }
 }
@@ -384,7 +388,7 @@ GrammarParser::GrammarParser(std::shared_ptr<const Grammar> grammar) : FGrammar(
 ParseResult GrammarParser::Parse(std::string_view text, std::size_t start, std::string_view startRule) const {
     int rule = FGrammar->FindRule(startRule);
     if (rule < 0)
-        throw Exception(Format(scriptmsg::NoSuchRule, {FGrammar->Language(), startRule}));
+        throw Exception(FormatMessage(scriptmsg::NoSuchRule, {FGrammar->Language(), startRule}));
     ParseResult result = Matcher(*FGrammar, text, std::min(start, text.size())).Run(rule);
     result.grammar = FGrammar;
     return result;

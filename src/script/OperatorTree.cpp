@@ -1,10 +1,10 @@
 #include "script/OperatorTree.h"
 
-#include "model/XmlItem.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
-#include "platform/StringFormat.h"
 #include "script/ScriptMessages.h"
+#include "xml/XmlItem.h"
 
 namespace orv {
 namespace {
@@ -24,7 +24,7 @@ constexpr OperatorInfo kOperators[] = {
 constexpr const char* kOpElement = "op";
 
 [[noreturn]] void FailMalformed(const TfrxXMLItem& expr) {
-    throw Exception(Format(scriptmsg::MalformedExpression, {expr.GetAttr("pos")}));
+    throw Exception(FormatMessage(scriptmsg::MalformedExpression, {expr.GetAttr("pos")}));
 }
 
 } // namespace

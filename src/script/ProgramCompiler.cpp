@@ -4,7 +4,7 @@
 // of the program's statements.
 #include "script/CodeCompiler.h"
 
-#include "model/XmlItem.h"
+#include "xml/XmlItem.h"
 #include "platform/Text.h"
 #include "script/ScriptRuntime.h"
 

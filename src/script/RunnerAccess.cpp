@@ -1,8 +1,9 @@
 #include "script/RunnerAccess.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "platform/Exception.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
+#include "platform/ValueMessages.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptClasses.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 [[noreturn]] void Undeclared(const std::string& name)
 {
-    throw Exception(Format(evalmsg::UndeclaredIdentifier, {name}));
+    throw Exception(FormatMessage(evalmsg::UndeclaredIdentifier, {name}));
 }
 
 const ScriptProperty& DefaultProperty(TObject& object)
@@ -20,7 +21,7 @@ const ScriptProperty& DefaultProperty(TObject& object)
     auto* p = dynamic_cast<TPersistent*>(&object);
     const ScriptProperty* d = p ? FindDefaultScriptProperty(p->ClassInfo()) : nullptr;
     if (!d)
-        throw Exception(evalmsg::InvalidVariantOp);
+        throw Exception(valuemsg::InvalidVariantOp);
     return *d;
 }
 
@@ -28,7 +29,7 @@ std::size_t ElementIndex(const Value& index, std::size_t size)
 {
     const std::int64_t i = VarToInt64(index);
     if (i < 0 || i >= static_cast<std::int64_t>(size))
-        throw Exception(evalmsg::RangeError);
+        throw Exception(valuemsg::RangeError);
     return static_cast<std::size_t>(i);
 }
 
@@ -43,7 +44,7 @@ bool InSet(const Value& v, const Value& set)
         return bit >= 0 && bit < 32 && ((set.IntegerValue() >> bit) & 1) != 0;
     }
     if (set.Kind() != ValueKind::Array)
-        throw Exception(evalmsg::InvalidVariantOp);
+        throw Exception(valuemsg::InvalidVariantOp);
     const ValueArray& items = set.AsArray();
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i + 2 < items.size() && items[i + 1].IsNull()) {
@@ -66,7 +67,7 @@ Value SetMask(const Value& v)
     const auto bit = [](const Value& m) {
         const std::int64_t b = VarToInt64(m);
         if (b < 0 || b >= 32)
-            throw Exception(evalmsg::RangeError);
+            throw Exception(valuemsg::RangeError);
         return b;
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -93,7 +94,7 @@ TPersistent& PersistentOf(const Value& v)
 {
     auto* p = dynamic_cast<TPersistent*>(&ObjectOf(v));
     if (!p)
-        throw Exception(evalmsg::InvalidVariantOp);
+        throw Exception(valuemsg::InvalidVariantOp);
     return *p;
 }
 
@@ -105,13 +106,13 @@ Value IndexValue(const Value& target, std::span<const Value> indexes)
         const std::string s = VarToStr(target);
         const std::int64_t i = VarToInt64(indexes[0]);
         if (i < 1 || i > static_cast<std::int64_t>(s.size()))
-            throw Exception(evalmsg::RangeError);
+            throw Exception(valuemsg::RangeError);
         return Value(std::string(1, s[static_cast<std::size_t>(i - 1)]));
     }
     const Value* v = &target;
     for (const Value& index : indexes) {
         if (v->Kind() != ValueKind::Array)
-            throw Exception(evalmsg::InvalidVariantOp);
+            throw Exception(valuemsg::InvalidVariantOp);
         v = &v->AsArray()[ElementIndex(index, v->AsArray().size())];
     }
     return *v;
@@ -131,7 +132,7 @@ void SetElement(Value& target, std::span<const Value> indexes, Value value)
         const std::int64_t i = VarToInt64(indexes[0]);
         const std::string c = VarToStr(value);
         if (i < 1 || i > static_cast<std::int64_t>(s.size()) || c.empty())
-            throw Exception(evalmsg::RangeError);
+            throw Exception(valuemsg::RangeError);
         s[static_cast<std::size_t>(i - 1)] = c[0];
         target = Value(std::move(s));
         return;
@@ -139,7 +140,7 @@ void SetElement(Value& target, std::span<const Value> indexes, Value value)
     Value* v = &target;
     for (const Value& index : indexes) {
         if (v->Kind() != ValueKind::Array)
-            throw Exception(evalmsg::InvalidVariantOp);
+            throw Exception(valuemsg::InvalidVariantOp);
         v = &v->AsArray()[ElementIndex(index, v->AsArray().size())];
     }
     *v = std::move(value);
@@ -149,7 +150,7 @@ Value CallMember(TObject& object, const std::string& name, std::span<Value> args
 {
     auto* p = dynamic_cast<TPersistent*>(&object);
     if (!p)
-        throw Exception(evalmsg::InvalidVariantOp);
+        throw Exception(valuemsg::InvalidVariantOp);
     const TClassInfo& cls = p->ClassInfo();
     if (const TPropInfo* prop = cls.FindProperty(name)) {
         const Value v = prop->GetValue(*p);
@@ -178,7 +179,7 @@ void SetMember(TObject& object, const std::string& name, const Value& value)
 {
     auto* p = dynamic_cast<TPersistent*>(&object);
     if (!p)
-        throw Exception(evalmsg::InvalidVariantOp);
+        throw Exception(valuemsg::InvalidVariantOp);
     if (const TPropInfo* prop = p->ClassInfo().FindProperty(name)) {
         prop->SetValue(*p, prop->Kind() == TPropKind::Set ? SetMask(value) : value);
         return;

@@ -3,7 +3,7 @@
 // run time, and sets as arrays of members or as bits.
 #pragma once
 
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <span>
 #include <string>

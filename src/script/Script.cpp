@@ -1,6 +1,6 @@
 #include "script/Script.h"
 
-#include "model/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "platform/Text.h"
 #include "script/CodeCompiler.h"
 #include "script/ScriptLanguages.h"

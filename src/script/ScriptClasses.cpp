@@ -2,7 +2,9 @@
 
 #include "platform/Exception.h"
 #include "platform/FormatMessages.h"
-#include "platform/StringFormat.h"
+#include "platform/MessageText.h"
+#include "platform/PlatformMessages.h"
+#include "platform/ValueMessages.h"
 #include "platform/StringsText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
@@ -133,7 +135,7 @@ const ScriptConstructor* FindScriptConstructor(const TClassInfo& cls)
 TObject* ScriptObjectPool::Adopt(std::unique_ptr<TObject> object)
 {
     if (FObjects.size() >= static_cast<std::size_t>(kMaxScriptObjects))
-        throw Exception(Format(evalmsg::TooManyObjects, {kMaxScriptObjects}));
+        throw Exception(FormatMessage(evalmsg::TooManyObjects, {kMaxScriptObjects}));
     FObjects.push_back(std::move(object));
     return FObjects.back().get();
 }
@@ -169,7 +171,7 @@ std::size_t LineIndex(const TStringList& list, const Value& index, bool appendin
     const std::int64_t i = VarToInt64(index);
     const auto limit = static_cast<std::int64_t>(list.Count()) + (appending ? 1 : 0);
     if (i < 0 || i >= limit)
-        throw Exception(Format(evalmsg::ListIndexOutOfBounds, {i}));
+        throw Exception(FormatMessage(platmsg::ListIndexOutOfBounds, {i}));
     return static_cast<std::size_t>(i);
 }
 
@@ -269,15 +271,15 @@ struct FaultClass {
 };
 
 const FaultClass kFaultClasses[] = {
-    {evalmsg::IntDivByZero, "EDivByZero"},
-    {evalmsg::FloatDivByZero, "EZeroDivide"},
-    {evalmsg::IntOverflow, "EIntOverflow"},
-    {evalmsg::FloatOverflow, "EOverflow"},
-    {evalmsg::InvalidFloatOp, "EInvalidOp"},
-    {evalmsg::RangeError, "ERangeError"},
-    {evalmsg::InvalidVariantOp, "EVariantInvalidOpError"},
-    {evalmsg::CannotConvert, "EVariantTypeCastError"},
-    {evalmsg::ListIndexOutOfBounds, "EStringListError"},
+    {valuemsg::IntDivByZero, "EDivByZero"},
+    {valuemsg::FloatDivByZero, "EZeroDivide"},
+    {valuemsg::IntOverflow, "EIntOverflow"},
+    {valuemsg::FloatOverflow, "EOverflow"},
+    {valuemsg::InvalidFloatOp, "EInvalidOp"},
+    {valuemsg::RangeError, "ERangeError"},
+    {valuemsg::InvalidVariantOp, "EVariantInvalidOpError"},
+    {valuemsg::CannotConvert, "EVariantTypeCastError"},
+    {platmsg::ListIndexOutOfBounds, "EStringListError"},
     {evalmsg::NilObject, "EAccessViolation"},
     {evalmsg::InvalidCast, "EInvalidCast"},
     {fmtmsg::InvalidInteger, "EConvertError"},

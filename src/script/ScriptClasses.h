@@ -4,12 +4,12 @@
 // script owns, and the class names an except block sees for a failure.
 #pragma once
 
-#include "model/Persistent.h"
-#include "model/PropertyRegistry.h"
+#include "core/Persistent.h"
+#include "core/PropertyRegistry.h"
 #include "platform/StringList.h"
 #include "script/FunctionLibrary.h"
 #include "script/ScriptTypes.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <cstddef>
 #include <exception>

@@ -1,11 +1,13 @@
 // Fixed texts of the script parser that do not come from a grammar: the
 // registry's lookup failure, the parser's own limits, and faults of a
-// grammar document, as formats for Format (platform/StringFormat.h). Syntax
-// messages proper are the grammars' own.
+// grammar document, as templates for FormatMessage (platform/MessageText.h).
+// Syntax messages proper are the grammars' own.
 #pragma once
 
 namespace orv::scriptmsg {
 
+// A routine declaration of a function table that does not parse; completed with it.
+inline constexpr const char* InvalidDeclaration = "Invalid routine declaration: %s";
 // Completed with the language name.
 inline constexpr const char* LanguageNotFound = "Lenguaje '%s' no encontrado";
 

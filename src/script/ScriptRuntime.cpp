@@ -2,8 +2,8 @@
 // runtime's limits.
 #include "script/ScriptRuntime.h"
 
-#include "model/Persistent.h"
-#include "platform/StringFormat.h"
+#include "core/Persistent.h"
+#include "platform/MessageText.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptLimits.h"
 #include "script/ScriptScope.h"
@@ -89,14 +89,14 @@ void ScriptRuntime::StepFault()
     FStepsLeft = -1;
     if (FStopped)
         throw EScriptStopped("");
-    throw EScriptAbort(Format(evalmsg::StepLimitReached, {static_cast<std::int64_t>(FStepLimit)}));
+    throw EScriptAbort(FormatMessage(evalmsg::StepLimitReached, {static_cast<std::int64_t>(FStepLimit)}));
 }
 
 ScriptRuntime::CallGuard::CallGuard(ScriptRuntime& runtime) : FRuntime(runtime)
 {
     if (++FRuntime.FDepth > kMaxCallDepth) {
         --FRuntime.FDepth;
-        throw EScriptAbort(Format(evalmsg::CallsTooDeep, {kMaxCallDepth}));
+        throw EScriptAbort(FormatMessage(evalmsg::CallsTooDeep, {kMaxCallDepth}));
     }
 }
 

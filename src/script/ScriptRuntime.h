@@ -7,7 +7,7 @@
 #include "script/Evaluator.h"
 #include "script/ScriptClasses.h"
 #include "script/ScriptTypes.h"
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <span>
 #include <string>

@@ -1,6 +1,7 @@
 #include "script/ScriptScope.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/Persistent.h"
+#include "core/PropertyRegistry.h"
 #include "platform/ColorNames.h"
 #include "platform/Text.h"
 #include "script/ScriptRuntime.h"
@@ -59,6 +60,18 @@ private:
     std::unordered_map<std::string, std::int32_t> FMembers;
 };
 
+// Objects registered for every script, by lower-case name.
+struct GlobalObjectTable {
+    std::mutex lock;
+    std::map<std::string, Symbol> objects;
+};
+
+GlobalObjectTable& GlobalObjects()
+{
+    static GlobalObjectTable table;
+    return table;
+}
+
 // The names registered once for every script.
 class GlobalScope : public ScriptScope {
 public:
@@ -72,7 +85,7 @@ public:
 
     bool FindOwn(std::string_view name, Symbol& out) const override
     {
-        if (ScriptScope::FindOwn(name, out))
+        if (ScriptScope::FindOwn(name, out) || FindObject(name, out))
             return true;
         if (const FunctionEntry* f = FindLibraryFunction(name)) {
             out = Symbol{Symbol::Kind::Function, f->decl.name};
@@ -98,6 +111,17 @@ public:
     }
 
 private:
+    static bool FindObject(std::string_view name, Symbol& out)
+    {
+        GlobalObjectTable& t = GlobalObjects();
+        std::lock_guard lock(t.lock);
+        auto it = t.objects.find(LowerCase(name));
+        if (it == t.objects.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+
     mutable EnumMembers FEnums;
 };
 
@@ -155,13 +179,22 @@ void ScriptScope::AddFunction(FunctionEntry entry)
     FSymbols[LowerCase(f.decl.name)] = std::move(s);
 }
 
-void ScriptScope::AddObject(std::string_view name, TObject* object, const TClassInfo* cls)
+namespace {
+
+Symbol ObjectSymbol(std::string_view name, TObject* object, const TClassInfo* cls)
 {
     Symbol s{Symbol::Kind::Object, std::string(name)};
     s.type = ScriptType::Object;
     s.object = object;
     s.cls = cls;
-    FSymbols[LowerCase(name)] = std::move(s);
+    return s;
+}
+
+} // namespace
+
+void ScriptScope::AddObject(std::string_view name, TObject* object, const TClassInfo* cls)
+{
+    FSymbols[LowerCase(name)] = ObjectSymbol(name, object, cls);
 }
 
 void ScriptScope::AddComponent(std::string_view name, TComponent* component)
@@ -201,6 +234,13 @@ const ScriptScope& GlobalScriptScope()
 {
     static const GlobalScope scope;
     return scope;
+}
+
+void RegisterGlobalScriptObject(std::string_view name, TObject* object, const TClassInfo* cls)
+{
+    GlobalObjectTable& t = GlobalObjects();
+    std::lock_guard lock(t.lock);
+    t.objects[LowerCase(name)] = ObjectSymbol(name, object, cls);
 }
 
 } // namespace orv

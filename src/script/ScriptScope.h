@@ -4,9 +4,9 @@
 // through the report's script to the names registered for every script.
 #pragma once
 
+#include "platform/Value.h"
 #include "script/FunctionLibrary.h"
 #include "script/ScriptTypes.h"
-#include "script/Value.h"
 
 #include <cstdint>
 #include <deque>
@@ -90,8 +90,14 @@ private:
     std::deque<FunctionEntry> FFunctions;
 };
 
-// The names every script sees: True, False, nil, Null, the built-in library,
-// the registered classes, the members of their enumerations and the colours.
+// The names every script sees: True, False, nil, Null, the objects
+// registered below, the built-in library, the registered classes, the members
+// of their enumerations and the colours.
 const ScriptScope& GlobalScriptScope();
+
+// An object that every script sees under a name; the layers above the script
+// register theirs (the report's frxGlobalVariables). A later registration of
+// the same name replaces the earlier one.
+void RegisterGlobalScriptObject(std::string_view name, TObject* object, const TClassInfo* cls);
 
 } // namespace orv

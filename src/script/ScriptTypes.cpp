@@ -1,12 +1,13 @@
 #include "script/ScriptTypes.h"
 
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "platform/Exception.h"
+#include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
-#include "platform/StringFormat.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptClasses.h"
+#include "script/ScriptMessages.h"
 
 #include <cctype>
 
@@ -61,7 +62,7 @@ public:
         if (!SameText(Next(), token))
             Fail();
     }
-    [[noreturn]] void Fail() const { throw Exception("Invalid routine declaration: " + std::string(FText)); }
+    [[noreturn]] void Fail() const { throw Exception(FormatMessage(scriptmsg::InvalidDeclaration, {FText})); }
 
 private:
     static bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
@@ -116,7 +117,7 @@ ScriptType TypeOfName(std::string_view name)
             return t.type;
     if (FindScriptClass(name))
         return ScriptType::Object;
-    throw Exception(Format(evalmsg::UnknownType, {std::string(name)}));
+    throw Exception(FormatMessage(evalmsg::UnknownType, {std::string(name)}));
 }
 
 bool IsNumericType(ScriptType t) { return t == ScriptType::Integer || t == ScriptType::Float; }

@@ -3,7 +3,7 @@
 // Integer): String") read into parameters and a result.
 #pragma once
 
-#include "script/Value.h"
+#include "platform/Value.h"
 
 #include <cstddef>
 #include <string>

@@ -148,7 +148,10 @@ std::size_t SourceReader::ReadNumber(std::size_t pos, std::string* text) const {
         std::size_t digits = pos + hex.size();
         std::size_t end = ReadHexDigits(digits);
         if (end > digits) {
-            if (text) *text = "$" + std::string(FText.substr(digits, end - digits));
+            if (text) {
+                *text = '$';
+                *text += FText.substr(digits, end - digits);
+            }
             return end;
         }
     }

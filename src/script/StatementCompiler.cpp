@@ -5,8 +5,8 @@
 // goes, its finally part runs.
 #include "script/CodeCompiler.h"
 
-#include "model/XmlItem.h"
-#include "platform/StringFormat.h"
+#include "xml/XmlItem.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptMessages.h"
@@ -56,7 +56,7 @@ void CodeCompiler::CompileStatement(const TfrxXMLItem& statement)
     At(statement, [&] {
         const StatementFn fn = StatementOf(statement.TagName());
         if (!fn)
-            throw Exception(Format(scriptmsg::MalformedExpression, {PlaceOf(statement) + " (" + statement.TagName() + ")"}));
+            throw Exception(FormatMessage(scriptmsg::MalformedExpression, {PlaceOf(statement) + " (" + statement.TagName() + ")"}));
         const bool runs = fn != &CodeCompiler::Compound && fn != &CodeCompiler::Ignore &&
                           fn != &CodeCompiler::DeclareConstant;
         if (runs) {

@@ -3,10 +3,9 @@
 // of an object.
 #include "script/CodeCompiler.h"
 
-#include "model/PropertyRegistry.h"
-#include "model/XmlItem.h"
+#include "core/PropertyRegistry.h"
+#include "xml/XmlItem.h"
 #include "platform/Exception.h"
-#include "platform/StringFormat.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptClasses.h"

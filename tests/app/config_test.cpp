@@ -1,5 +1,6 @@
 #include "app/Config.h"
 #include "platform/Exception.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,8 @@ TEST(StrToIntSafeTest, ConvertsOnlyWholeThirtyTwoBitNumbers) {
         if (c.converts)
             EXPECT_EQ(StrToIntStrict(c.text), c.value);
         else
-            EXPECT_THROW(StrToIntStrict(c.text), Exception);
+            EXPECT_EQ(test::MessageOf([&] { StrToIntStrict(c.text); }),
+                      "'" + std::string(c.text) + "' is not a valid integer value");
     }
 }
 

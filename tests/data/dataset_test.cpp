@@ -1,12 +1,13 @@
 // Report datasets without a database: names, ranges and navigation of the
 // base, the event-driven user dataset, the report's dataset list, the
 // process-wide list and the published properties.
-#include "data/DataSet.h"
+#include "data/DataSetClasses.h"
+#include "model/DataSet.h"
 
+#include "core/PropertyRegistry.h"
 #include "data/DBDataSet.h"
-#include "data/GlobalDataSets.h"
 #include "data/UserDataSet.h"
-#include "model/PropertyRegistry.h"
+#include "model/GlobalDataSets.h"
 #include "model/Report.h"
 #include "platform/Exception.h"
 

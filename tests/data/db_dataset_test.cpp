@@ -3,8 +3,8 @@
 // navigation, ranges, attachment to the source, blobs.
 #include "data/DBDataSet.h"
 
+#include "core/WideStrings.h"
 #include "model/Report.h"
-#include "model/WideStrings.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"

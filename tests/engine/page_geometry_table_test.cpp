@@ -1,7 +1,7 @@
 // Paper, orientation, margins and page columns as the engine reads them, and
 // pages whose geometry the engine cannot lay bands into.
 #include "engine/PageGeometry.h"
-#include "model/ModelText.h"
+#include "platform/NumberText.h"
 #include "model/Pages.h"
 #include "model/Report.h"
 #include "model/Serializer.h"

@@ -5,6 +5,7 @@
 #include "model/Views.h"
 #include "platform/Exception.h"
 #include "platform/Printers.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(ReportPrinters, InstalledPrintersWithTheSystemDefaultCurrent)
     EXPECT_TRUE(printers.Item(0).Initialized());
     printers.SetPrinterIndex(-1);
     EXPECT_EQ(printers.PrinterIndex(), 1);
-    EXPECT_THROW(printers.SetPrinterIndex(2), Exception);
+    EXPECT_EQ(test::MessageOf([&] { printers.SetPrinterIndex(2); }), "List index out of bounds (2)");
 
     // A system default that is not in the list: the first printer.
     EXPECT_EQ(TfrxPrinters(TPrinter({"Oficina"}, -1)).PrinterIndex(), 0);

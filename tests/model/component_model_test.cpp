@@ -1,13 +1,14 @@
 #include "model/Component.h"
 
-#include "data/DataSet.h"
+#include "core/PropertyRegistry.h"
 #include "model/Bands.h"
+#include "model/DataSet.h"
 #include "model/Pages.h"
-#include "model/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Units.h"
 #include "model/Views.h"
 #include "platform/Exception.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST_F(SmallReport, DestroyingAComponentDetachesItAndClearsLinksToIt)
     EXPECT_EQ(memo1->FlowTo.Get(), nullptr);
     EXPECT_EQ(report.FindComponent("Memo3"), nullptr);
 
-    EXPECT_THROW(band->SetParent(memo1), Exception); // a band inside its own memo
+    EXPECT_EQ(test::MessageOf([&] { band->SetParent(memo1); }), "MasterData1 cannot be placed inside itself"); // a band inside its own memo
     EXPECT_EQ(band->Parent(), page);
 }
 

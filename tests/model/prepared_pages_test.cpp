@@ -2,8 +2,8 @@
 // pages rebuilt from them, the page cache and the engine's page operations.
 #include "PreparedSupport.h"
 
-#include "model/PropertyRegistry.h"
-#include "model/XmlWriter.h"
+#include "core/PropertyRegistry.h"
+#include "xml/XmlWriter.h"
 #include "objects/CheckBoxView.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 
 #include "model/Bands.h"
 #include "model/Pages.h"
@@ -6,6 +6,7 @@
 #include "model/Units.h"
 #include "model/Views.h"
 #include "platform/Exception.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -300,7 +301,8 @@ TEST(PropertyRegistry, ValuesForTheEvaluator)
     auto* other = new TfrxMemoView(page);
     cls.FindProperty("FlowTo")->SetValue(*memo, Value(static_cast<TObject*>(other)));
     EXPECT_EQ(memo->FlowTo.Get(), other);
-    EXPECT_THROW(cls.FindProperty("FlowTo")->SetValue(*memo, Value(static_cast<TObject*>(page))), Exception);
+    EXPECT_EQ(test::MessageOf([&] { cls.FindProperty("FlowTo")->SetValue(*memo, Value(static_cast<TObject*>(page))); }),
+              "Property FlowTo cannot refer to "); // the page has no name
     EXPECT_EQ(memo->FlowTo.Get(), other);
 }
 

@@ -1,9 +1,9 @@
 #include "model/Report.h"
 
+#include "core/PropertyRegistry.h"
 #include "model/Bands.h"
 #include "model/Compressor.h"
 #include "model/Pages.h"
-#include "model/PropertyRegistry.h"
 #include "model/Views.h"
 #include "platform/Exception.h"
 #include "support/FileBytes.h"

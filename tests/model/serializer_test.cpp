@@ -1,23 +1,22 @@
 #include "model/Serializer.h"
 
-#include "data/DataSet.h"
+#include "core/PropertyRegistry.h"
 #include "model/Bands.h"
+#include "model/DataSet.h"
 #include "model/Modules.h"
 #include "model/Pages.h"
-#include "model/PropertyRegistry.h"
 #include "model/Report.h"
 #include "model/Units.h"
 #include "model/Views.h"
-#include "model/XmlDocument.h"
 #include "platform/BinaryProperties.h"
 #include "platform/FormatSettings.h"
 #include "platform/StringsText.h"
 #include "platform/Text.h"
+#include "support/FileBytes.h"
+#include "xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,8 +27,7 @@ namespace {
 
 std::string Fixture(const std::string& name)
 {
-    std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/tests/model/fixtures/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return test::ReadFileBytes(ORVANTA_SOURCE_DIR "/tests/model/fixtures/" + name);
 }
 
 // --- a readable dump of a component tree, through the registry alone ---
@@ -348,8 +346,7 @@ TEST(Serializer, TheWrittenDocumentHasTheTemplateShape)
 
 TEST(Serializer, TheDemoOrderTemplateLoadsAndWritesBackStably)
 {
-    std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/templates/pedido.xml", std::ios::binary);
-    const std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string original = test::ReadFileBytes(ORVANTA_SOURCE_DIR "/templates/pedido.xml");
     ASSERT_FALSE(original.empty());
     TComponent module(nullptr);
     for (const char* name : {"dsPedido", "dsPedidoDetalle", "dsEmpresa"})

@@ -11,6 +11,7 @@
 #include "objects/ObjectKinds.h"
 #include "platform/Exception.h"
 #include "support/FileBytes.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -175,8 +176,8 @@ TEST_F(ObjectKinds, CommandTextToBytes)
         {"#27#64#15", "\x1B\x40\x0F"}, {"1b40", "\x1B\x40"}, {"1B4", "\x1B"}, {"", ""}, {"#65", "A"}};
     for (const auto& [command, bytes] : cases)
         EXPECT_EQ(DMPCommandBytes(command), bytes) << command;
-    EXPECT_THROW(DMPCommandBytes("#27#x"), Exception);
-    EXPECT_THROW(DMPCommandBytes("1G"), Exception);
+    EXPECT_EQ(test::MessageOf([&] { DMPCommandBytes("#27#x"); }), "'x' is not a valid integer value");
+    EXPECT_EQ(test::MessageOf([&] { DMPCommandBytes("1G"); }), "'$1G' is not a valid integer value");
 }
 
 TEST_F(ObjectKinds, TemplateWithEveryKindLoadsAndSavesUnchanged)

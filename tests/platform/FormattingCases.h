@@ -1,8 +1,5 @@
-// Helpers shared by the formatting tests: one picture case of a table, and
-// the message of the error a call raises.
+// One picture case of a table, shared by the formatting tests.
 #pragma once
-
-#include "platform/Exception.h"
 
 #include <ostream>
 #include <string>
@@ -19,16 +16,5 @@ struct PictureCase {
         return out << '"' << c.picture << "\" -> \"" << c.expected << '"';
     }
 };
-
-// The text of the orv::Exception that f raises, or "(no exception)".
-template <typename F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
 
 } // namespace orv::testing_support

@@ -1,6 +1,7 @@
 #include "platform/BinaryProperties.h"
 
 #include "platform/Exception.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,9 @@ TEST(BinaryProperties, ABlockThatDoesNotReadWholeEndsAndSaysSo) {
 
 TEST(BinaryProperties, NamesAreCheckedAndHexDigitsRead) {
     TBinaryPropertyWriter writer;
-    EXPECT_THROW(writer.WriteBinary("", "x"), Exception);
-    EXPECT_THROW(writer.WriteBinary(std::string(256, 'a'), "x"), Exception);
+    EXPECT_EQ(test::MessageOf([&] { writer.WriteBinary("", "x"); }), "Invalid binary property name ''");
+    EXPECT_EQ(test::MessageOf([&] { writer.WriteBinary(std::string(256, 'a'), "x"); }),
+              "Invalid binary property name '" + std::string(256, 'a') + "'");
     std::string data;
     EXPECT_TRUE(HexToBin("00aFff", data));
     EXPECT_EQ(data, std::string("\x00\xAF\xFF", 3));

@@ -2,6 +2,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/StringList.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,9 @@ TEST(StringListTest, NameValueRules) {
 
 class IniFileTest : public testing::Test {
 protected:
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "orvanta-ini-test.ini";
+    test::TempFolder folder{"orvanta-ini"};
+    std::filesystem::path path = folder.Path() / "job.ini";
     void Write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-    void TearDown() override { std::filesystem::remove(path); }
 };
 
 TEST_F(IniFileTest, SectionsAndKeysWithoutLetterCase) {
@@ -62,13 +63,12 @@ TEST(PathsTest, ExtensionsAndDirectories) {
 }
 
 TEST(PathsTest, ForceDirectoriesCreatesParents) {
-    auto base = std::filesystem::temp_directory_path() / "orvanta-paths-test";
-    std::filesystem::remove_all(base);
+    test::TempFolder folder("orvanta-paths");
+    const std::filesystem::path& base = folder.Path();
     EXPECT_TRUE(ForceDirectories((base / "a" / "b").string()));
     EXPECT_TRUE(DirectoryExists((base / "a" / "b").string()));
     std::ofstream((base / "file").string()) << "x";
     EXPECT_FALSE(ForceDirectories((base / "file" / "c").string()));
-    std::filesystem::remove_all(base);
 }
 
 TEST(PathsTest, ExecutablePathIsAbsolute) {

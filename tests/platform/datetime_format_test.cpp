@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/MaskText.h"
 #include "platform/FormattingCases.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 namespace orv {
 namespace {
 
-using testing_support::MessageOf;
+using test::MessageOf;
 
 int ThisYear() {
     const std::time_t now = std::time(nullptr);

@@ -4,6 +4,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/StringFormat.h"
 #include "platform/FormattingCases.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 namespace orv {
 namespace {
 
-using testing_support::MessageOf;
+using test::MessageOf;
 
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 constexpr long double kInf = std::numeric_limits<long double>::infinity();

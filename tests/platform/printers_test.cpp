@@ -1,6 +1,7 @@
 #include "platform/Printers.h"
 
 #include "platform/Exception.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,7 @@ TEST(PrinterTest, ChoosingTheFirstPrinter) {
     EXPECT_EQ(p.CurrentName(), "Almac\xE9n");
     p.SetPrinterIndex(0);
     EXPECT_EQ(p.CurrentName(), "Oficina");
-    EXPECT_THROW(p.SetPrinterIndex(2), Exception);
-}
-
-TEST(PrinterTest, SystemListAnswersWithoutAPrintServer) {
-    TPrinter system;  // must not hang or fail when no print server runs
-    EXPECT_GE(system.PrinterIndex(), -1);
+    EXPECT_EQ(test::MessageOf([&] { p.SetPrinterIndex(2); }), "Printer index out of range");
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // for test tables: leaves as name:text, other elements as name(children).
 #pragma once
 
-#include "model/XmlDocument.h"
 #include "script/OperatorTree.h"
 #include "script/ScriptLanguages.h"
+#include "xml/XmlDocument.h"
 
 #include <string>
 
@@ -12,7 +12,10 @@ namespace orv::test {
 
 inline std::string TreeText(const TfrxXMLItem& item) {
     std::string text = item.TagName();
-    if (item.HasAttr("text")) text += ":" + item.GetAttr("text");
+    if (item.HasAttr("text")) {
+        text += ':';
+        text += item.GetAttr("text");
+    }
     if (item.ChildCount() == 0) return text;
     text += "(";
     for (int i = 0; i < item.ChildCount(); ++i) {
@@ -26,7 +29,10 @@ inline std::string TreeText(const TfrxXMLItem& item) {
 inline std::string ProgramText(const TfrxXMLDocument& tree) {
     const TfrxXMLItem& root = tree.RootItem();
     std::string text;
-    for (int i = 0; i + 1 < root.ChildCount(); ++i) text += (i > 0 ? " " : "") + TreeText(root.ChildAt(i));
+    for (int i = 0; i + 1 < root.ChildCount(); ++i) {
+        if (i > 0) text += ' ';
+        text += TreeText(root.ChildAt(i));
+    }
     return text;
 }
 
@@ -56,15 +62,16 @@ inline std::string GroupedText(const OperatorTree& tree, const OperatorTree::Nod
                     continue;
                 }
                 OperatorTree inner(part);
-                items += (items.empty() || items.back() == '.' ? "" : ", ") + GroupedText(inner, inner.Root());
+                if (!items.empty() && items.back() != '.') items += ", ";
+                items += GroupedText(inner, inner.Root());
             }
             return "[" + items + "]";
         }
         return e.HasAttr("text") ? e.GetAttr("text") : TreeText(e);
     }
-    std::string right = GroupedText(tree, tree.At(node.right));
-    if (node.left < 0) return "(" + node.op + " " + right + ")";
-    return "(" + GroupedText(tree, tree.At(node.left)) + " " + node.op + " " + right + ")";
+    std::string text = "(";
+    if (node.left >= 0) text.append(GroupedText(tree, tree.At(node.left))).append(" ");
+    return text.append(node.op).append(" ").append(GroupedText(tree, tree.At(node.right))).append(")");
 }
 
 } // namespace orv::test

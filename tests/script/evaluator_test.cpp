@@ -10,6 +10,7 @@
 #include "platform/FormatSettings.h"
 #include "script/ExpressionCache.h"
 #include "script/FunctionLibrary.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +234,7 @@ TEST_F(EvaluatorTest, LibraryProcedures)
     EXPECT_EQ(Shown(call("Dec", {Value(5), Value(2)})[0]), "Int32 3");
     call("ShowMessage", {Value("nadie lo ve")});
     call("Randomize", {});
-    EXPECT_THROW(call("RaiseException", {Value("boom")}), Exception);
+    EXPECT_EQ(test::MessageOf([&] { call("RaiseException", {Value("boom")}); }), "boom");
     try {
         call("CreateOleObject", {Value("Excel.Application")});
         ADD_FAILURE() << "no error";

@@ -4,6 +4,7 @@
 #include "TreeText.h"
 
 #include "platform/Exception.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,8 @@ TEST(LanguagesTest, LoopsForgetErrorsOfTheirLastRepetitionOnlyWhenTold) {
 
 TEST(LanguagesTest, AnotherStartRuleParsesAPartOfTheLanguage) {
     EXPECT_EQ(ParseText("a + 1", "PascalScript", "expression"), "expr(dsgn(node:a) op:+ number:1)");
-    EXPECT_THROW(ParseScript("a", "PascalScript", "nosuchrule"), Exception);
+    EXPECT_EQ(test::MessageOf([&] { ParseScript("a", "PascalScript", "nosuchrule"); }),
+              "Language 'PascalScript' has no rule 'nosuchrule'");
 }
 
 } // namespace

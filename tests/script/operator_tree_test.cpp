@@ -3,6 +3,7 @@
 #include "TreeText.h"
 
 #include "platform/Exception.h"
+#include "support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST(OperatorTreeTest, AMalformedSequenceNamesItsPlace) {
     }
     expr.NewChild("number").SetAttr("text", "2");
     expr.NewChild("number").SetAttr("text", "3");
-    EXPECT_THROW(OperatorTree{expr}, Exception);
+    EXPECT_EQ(test::MessageOf([&] { OperatorTree{expr}; }), "Malformed expression at 3:7");
 }
 
 // A chain of many operators builds and frees without recursion.

@@ -1,5 +1,7 @@
 // Where tests find the demo database and the project's Firebird server
-// (scripts/firebird-server.sh), with the logins the server knows.
+// (scripts/firebird-server.sh, which serves the database of the build under
+// test; its address comes from scripts/firebird-server.conf through the
+// build), with the logins the server knows.
 #pragma once
 
 #include "platform/ZConnection.h"
@@ -11,8 +13,8 @@
 namespace orv::test {
 
 inline const std::string kDemoDatabase = ORVANTA_BINARY_DIR "/demo/orvanta.fdb";
-inline const std::string kServerHost = "127.0.0.1";
-constexpr int kServerPort = 3055;
+inline const std::string kServerHost = ORVANTA_FIREBIRD_HOST;
+constexpr int kServerPort = ORVANTA_FIREBIRD_PORT;
 
 struct Login {
     const char* User;

@@ -3,9 +3,9 @@
 
 #include "Commands.h"
 
-#include "model/XmlDocument.h"
 #include "platform/Console.h"
 #include "script/ScriptLanguages.h"
+#include "xml/XmlDocument.h"
 
 #include <iostream>
 #include <iterator>

@@ -5,10 +5,10 @@
 #include "TemplateFile.h"
 
 #include "model/Compressor.h"
-#include "model/ModelText.h"
+#include "platform/NumberText.h"
 #include "model/Pages.h"
 #include "model/PreviewPages.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "model/Views.h"
 #include "platform/Console.h"
 

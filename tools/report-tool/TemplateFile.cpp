@@ -1,9 +1,9 @@
 #include "TemplateFile.h"
 
-#include "model/XmlDocument.h"
-#include "model/XmlMessages.h"
 #include "objects/ObjectKinds.h"
 #include "platform/Text.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlMessages.h"
 
 #include <algorithm>
 #include <fstream>

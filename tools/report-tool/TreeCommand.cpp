@@ -3,9 +3,9 @@
 #include "Commands.h"
 #include "TemplateFile.h"
 
-#include "model/ModelText.h"
-#include "model/PropertyRegistry.h"
+#include "core/PropertyRegistry.h"
 #include "platform/Console.h"
+#include "platform/NumberText.h"
 
 namespace orv::tool {
 namespace {
