@@ -37,7 +37,8 @@ TfrxCustomEngine& TfrxScriptEngine::Engine() const
 
 const TClassInfo& TfrxScriptOutline::CustomOutlineClass()
 {
-    static const auto info = MakeClass<TfrxScriptOutline>("TfrxCustomOutline", &TPersistent::StaticClass(), [](auto&) {});
+    static const auto info =
+        MakeClass<TfrxScriptOutline>("TfrxCustomOutline", &TPersistent::StaticClass(), [](auto&) {});
     return *info;
 }
 
@@ -49,7 +50,10 @@ const TClassInfo& TfrxScriptOutline::StaticClass()
 
 namespace {
 
-TfrxCustomEngine& EngineOf(TObject& self) { return static_cast<TfrxScriptEngine&>(self).Engine(); }
+TfrxCustomEngine& EngineOf(TObject& self)
+{
+    return static_cast<TfrxScriptEngine&>(self).Engine();
+}
 
 // A stop request also ends the running script at its next statement.
 void StopReport(TfrxReport& report)
@@ -65,10 +69,13 @@ struct RunStateRow {
     const char* name;
     ScriptType type;
     Getter get;
-    Setter set;  // none: read-only
+    Setter set; // none: read-only
 };
 
-Value Float(long double v) { return Value(static_cast<double>(v)); }
+Value Float(long double v)
+{
+    return Value(static_cast<double>(v));
+}
 
 // The published run state of the engine.
 const RunStateRow kRunState[] = {
@@ -104,7 +111,10 @@ struct MethodRow {
     Value (*impl)(TObject& self, CallArgs& args);
 };
 
-TfrxOutline& OutlineOf(TObject& self) { return static_cast<TfrxScriptOutline&>(self).Report().PreviewPages().Outline(); }
+TfrxOutline& OutlineOf(TObject& self)
+{
+    return static_cast<TfrxScriptOutline&>(self).Report().PreviewPages().Outline();
+}
 
 const MethodRow kMethods[] = {
     {&TfrxScriptEngine::CustomEngineClass, "procedure NewPage",
@@ -146,8 +156,9 @@ void RegisterEngineScriptMembers()
             RegisterScriptClass(*cls);
         const TClassInfo& engine = TfrxScriptEngine::CustomEngineClass();
         for (const RunStateRow& row : kRunState) {
-            ScriptProperty p{row.name, row.type, nullptr, 0,
-                             [get = row.get](TObject& self, auto) { return get(EngineOf(self)); }, nullptr};
+            ScriptProperty p{
+                row.name, row.type, nullptr, 0, [get = row.get](TObject& self, auto) { return get(EngineOf(self)); },
+                nullptr};
             if (row.set)
                 p.set = [set = row.set](TObject& self, auto, const Value& v) { set(EngineOf(self), v); };
             RegisterScriptProperty(engine, std::move(p));

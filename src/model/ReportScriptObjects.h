@@ -15,8 +15,8 @@ class TfrxScriptEngine : public TPersistent {
 public:
     explicit TfrxScriptEngine(TfrxReport& report) : FReport(report) {}
     const TClassInfo& ClassInfo() const override { return StaticClass(); }
-    static const TClassInfo& StaticClass();        // TfrxEngine
-    static const TClassInfo& CustomEngineClass();  // TfrxCustomEngine, its parent
+    static const TClassInfo& StaticClass();       // TfrxEngine
+    static const TClassInfo& CustomEngineClass(); // TfrxCustomEngine, its parent
 
     TfrxReport& Report() const { return FReport; }
     // The running engine; fails clearly when the report has none.
@@ -30,8 +30,8 @@ class TfrxScriptOutline : public TPersistent {
 public:
     explicit TfrxScriptOutline(TfrxReport& report) : FReport(report) {}
     const TClassInfo& ClassInfo() const override { return StaticClass(); }
-    static const TClassInfo& StaticClass();         // TfrxOutline
-    static const TClassInfo& CustomOutlineClass();  // TfrxCustomOutline, its parent
+    static const TClassInfo& StaticClass();        // TfrxOutline
+    static const TClassInfo& CustomOutlineClass(); // TfrxCustomOutline, its parent
 
     TfrxReport& Report() const { return FReport; }
 

@@ -47,7 +47,8 @@ bool TfrxReport::CompileReportScript(TfrxReport& target)
         return true;
     // A failure that belongs to no place in the text (an unknown language)
     // is put at its start.
-    AddError(FormatMessage(msg::clScrError, {failure.place.empty() ? std::string("1:1") : failure.place, failure.message}));
+    AddError(
+        FormatMessage(msg::clScrError, {failure.place.empty() ? std::string("1:1") : failure.place, failure.message}));
     return false;
 }
 

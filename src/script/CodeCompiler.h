@@ -46,7 +46,7 @@ auto At(const TfrxXMLItem& item, F&& f) -> decltype(f());
 
 struct StaticType {
     ScriptType type = ScriptType::Variant;
-    const TClassInfo* cls = nullptr;  // an object's class, when known
+    const TClassInfo* cls = nullptr; // an object's class, when known
 };
 
 // The rules every part of the compiler applies (Evaluator.cpp).
@@ -96,19 +96,19 @@ LanguageRules RulesOfLanguage(std::string_view language);
 
 struct CompileSettings {
     std::string_view source;
-    bool declareVars = false;  // undeclared names become variables
+    bool declareVars = false; // undeclared names become variables
     LanguageRules rules;
-    const TfrxXMLItem* typeAliases = nullptr;  // the tree's <types>: int as Integer, ...
-    ScriptScope* globals = nullptr;  // where implicit program variables go
+    const TfrxXMLItem* typeAliases = nullptr; // the tree's <types>: int as Integer, ...
+    ScriptScope* globals = nullptr;           // where implicit program variables go
 };
 
 // One name of a variable or parameter declaration with the parts that
 // belong to it.
 struct DeclaredName {
     const TfrxXMLItem* ident = nullptr;
-    std::string typeName;                   // empty: Variant
-    const TfrxXMLItem* array = nullptr;     // the array element with its dims
-    const TfrxXMLItem* init = nullptr;      // the first value's expression
+    std::string typeName;               // empty: Variant
+    const TfrxXMLItem* array = nullptr; // the array element with its dims
+    const TfrxXMLItem* init = nullptr;  // the first value's expression
 };
 std::vector<DeclaredName> ReadDeclaration(const TfrxXMLItem& var, const LanguageRules& rules);
 
@@ -173,7 +173,7 @@ private:
     }
     int Here() const { return static_cast<int>(FOut.FCode.size()); }
     void PatchTo(std::size_t at, int target) { FOut.FCode[at].a = target; }
-    int Hidden();  // a frame slot of the compiler's own
+    int Hidden(); // a frame slot of the compiler's own
 
     // --- expressions ---
     StaticType CompileExpr(const TfrxXMLItem& expr);
@@ -189,7 +189,7 @@ private:
     struct Resolved {
         enum class Kind { Symbol, WithMember, WithUnknown, Missing } kind = Kind::Missing;
         Symbol symbol;
-        int with = -1;  // index into FWith
+        int with = -1; // index into FWith
     };
     static Args ArgsAfter(const TfrxXMLItem& d, int& i, int end);
     StaticType Designator(const TfrxXMLItem& d);
@@ -220,8 +220,7 @@ private:
     // designator names.
     void Store(const TfrxXMLItem& d, const ValueFn& value);
     void StorePlain(const TfrxXMLItem& node, const Args& args, const ValueFn& value);
-    void StoreOnObject(StaticType t, const TfrxXMLItem* member, const Args& args,
-                       const ValueFn& value);
+    void StoreOnObject(StaticType t, const TfrxXMLItem* member, const Args& args, const ValueFn& value);
     void StoreLocal(int slot, int level, ScriptType type, const ValueFn& value);
     void StoreSymbol(const Symbol& s, const Args& args, const ValueFn& value);
     static void CheckAssignable(ScriptType target, ScriptType value);

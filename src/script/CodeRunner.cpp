@@ -37,7 +37,7 @@ bool CompareHolds(int comparison, const Value& a, const Value& b)
 struct Handler {
     std::size_t target;
     bool isFinally;
-    std::size_t pending;  // failures waiting at the end of finally parts when it began
+    std::size_t pending; // failures waiting at the end of finally parts when it began
 };
 
 } // namespace
@@ -185,7 +185,7 @@ void CodeRunner::Execute(std::size_t pc)
             const TPropInfo* p = At(FCode.FProps, in.a);
             TPersistent& obj = PersistentOf(FStack.back());
             TObject* list = p->Kind() == TPropKind::StringList ? static_cast<TObject*>(&Pool().ListOf(p->Strings(obj)))
-                                                                : &p->WideStringsObject(obj);
+                                                               : &p->WideStringsObject(obj);
             FStack.back() = Value(list);
             break;
         }
@@ -406,8 +406,14 @@ void CodeRunner::ExecuteStore(const CompiledCode::Instr& in)
     }
 }
 
-Value CompiledCode::Run() const { return CodeRunner(*this, nullptr).Run(); }
+Value CompiledCode::Run() const
+{
+    return CodeRunner(*this, nullptr).Run();
+}
 
-void CompiledCode::Run(ScriptFrame& frame) const { CodeRunner(*this, &frame).Run(); }
+void CompiledCode::Run(ScriptFrame& frame) const
+{
+    CodeRunner(*this, &frame).Run();
+}
 
 } // namespace orv

@@ -180,7 +180,8 @@ void CodeCompiler::DeclareGlobals(const TfrxXMLItem& var, ScriptScope& scope)
 {
     for (const DeclaredName& n : ReadDeclaration(var, FSettings.rules)) {
         VariableShape shape = At(*n.ident, [&] { return ShapeOf(n, FSettings, scope); });
-        ScriptVariable& v = scope.AddVariable(n.ident->GetAttr("text"), shape.type.type, shape.type.cls, shape.lowBounds);
+        ScriptVariable& v =
+            scope.AddVariable(n.ident->GetAttr("text"), shape.type.type, shape.type.cls, shape.lowBounds);
         v.value = std::move(shape.first);
         if (!n.init)
             continue;

@@ -18,7 +18,10 @@ using namespace compiler;
 
 namespace {
 
-bool IsListKind(TPropKind kind) { return kind == TPropKind::StringList || kind == TPropKind::WideStrings; }
+bool IsListKind(TPropKind kind)
+{
+    return kind == TPropKind::StringList || kind == TPropKind::WideStrings;
+}
 
 // The class scripts see a list property's list as.
 const TClassInfo* ListClass(const TPropInfo& p)
@@ -37,14 +40,17 @@ CodeCompiler::Args CodeCompiler::ArgsAfter(const TfrxXMLItem& d, int& i, int end
     return args;
 }
 
-StaticType CodeCompiler::Designator(const TfrxXMLItem& d) { return DesignatorPart(d, d.ChildCount(), false); }
+StaticType CodeCompiler::Designator(const TfrxXMLItem& d)
+{
+    return DesignatorPart(d, d.ChildCount(), false);
+}
 
 // The children before `end`; with `objectWanted`, a list property at the
 // end is taken as the list object rather than its text.
 StaticType CodeCompiler::DesignatorPart(const TfrxXMLItem& d, int end, bool objectWanted)
 {
     if (d.ChildCount() == 0 || !IsTag(d.ChildAt(0), "node"))
-        Incompatible();  // an address (@x) has no value in an expression
+        Incompatible(); // an address (@x) has no value in an expression
     int i = 0;
     const TfrxXMLItem& first = d.ChildAt(0);
     Args args = ArgsAfter(d, i, end);
@@ -100,9 +106,15 @@ Symbol CodeCompiler::DeclareImplicit(const std::string& name)
     return s;
 }
 
-void CodeCompiler::PushLocal(int slot, int level) { Emit(Op::PushLocal, slot, 0, 1, FLevel - level); }
+void CodeCompiler::PushLocal(int slot, int level)
+{
+    Emit(Op::PushLocal, slot, 0, 1, FLevel - level);
+}
 
-void CodeCompiler::PushWith(int with) { Emit(Op::PushLocal, FWith[static_cast<std::size_t>(with)].slot); }
+void CodeCompiler::PushWith(int with)
+{
+    Emit(Op::PushLocal, FWith[static_cast<std::size_t>(with)].slot);
+}
 
 // `more`: a member follows (a list property is wanted as its object).
 StaticType CodeCompiler::First(const TfrxXMLItem& node, const Args& args, bool more)

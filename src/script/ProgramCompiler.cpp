@@ -65,7 +65,10 @@ ProgramCompiler::ProgramCompiler(const CompileSettings& settings, ScriptScope& g
 {
 }
 
-bool ProgramCompiler::IsRoutine(const TfrxXMLItem& item) { return IsTag(item, "procedure") || IsTag(item, "function"); }
+bool ProgramCompiler::IsRoutine(const TfrxXMLItem& item)
+{
+    return IsTag(item, "procedure") || IsTag(item, "function");
+}
 
 void ProgramCompiler::Compile(const TfrxXMLItem& program, ScriptRoutine& main, ScriptRoutine& init)
 {

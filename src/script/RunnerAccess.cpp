@@ -48,7 +48,8 @@ bool InSet(const Value& v, const Value& set)
     const ValueArray& items = set.AsArray();
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i + 2 < items.size() && items[i + 1].IsNull()) {
-            if (VarCompare(v, items[i]) != VarCompareResult::Less && VarCompare(v, items[i + 2]) != VarCompareResult::Greater)
+            if (VarCompare(v, items[i]) != VarCompareResult::Less &&
+                VarCompare(v, items[i + 2]) != VarCompareResult::Greater)
                 return true;
             i += 2;
         } else if (VarSame(v, items[i])) {

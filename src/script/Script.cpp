@@ -81,6 +81,9 @@ std::size_t TfsScript::NameHash::operator()(std::string_view name) const
     return h;
 }
 
-bool TfsScript::NameEqual::operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
+bool TfsScript::NameEqual::operator()(std::string_view a, std::string_view b) const
+{
+    return SameText(a, b);
+}
 
 } // namespace orv

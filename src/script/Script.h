@@ -24,7 +24,7 @@ public:
 
     struct Failure {
         std::string message;
-        std::string place;  // "line:column", empty when the failure has none
+        std::string place; // "line:column", empty when the failure has none
     };
     // Parses and compiles the source in the language (or the one its first
     // line names), then gives the program's variables their first values.

@@ -21,7 +21,7 @@ namespace {
 struct ClassMembers {
     std::mutex lock;
     std::vector<const TClassInfo*> classes;
-    std::deque<std::pair<const TClassInfo*, ScriptMethod>> methods;  // stable addresses
+    std::deque<std::pair<const TClassInfo*, ScriptMethod>> methods; // stable addresses
     std::deque<std::pair<const TClassInfo*, ScriptProperty>> properties;
     std::deque<ScriptConstructor> constructors;
 };
@@ -122,12 +122,12 @@ const ScriptConstructor* FindScriptConstructor(const TClassInfo& cls)
         return nullptr;
     // A component class made by name: its owner destroys it, the pool when it has none.
     const TClassInfo* made = &cls;
-    return &m.constructors.emplace_back(ScriptConstructor{
-        byOwner, made, [made](CallArgs& a, ScriptObjectPool& pool) {
-            auto* owner = dynamic_cast<TComponent*>(VarToObject(a[0]));
-            TComponent* c = made->Create(owner);
-            return owner ? c : pool.Adopt(std::unique_ptr<TObject>(c));
-        }});
+    return &m.constructors.emplace_back(
+        ScriptConstructor{byOwner, made, [made](CallArgs& a, ScriptObjectPool& pool) {
+                              auto* owner = dynamic_cast<TComponent*>(VarToObject(a[0]));
+                              TComponent* c = made->Create(owner);
+                              return owner ? c : pool.Adopt(std::unique_ptr<TObject>(c));
+                          }});
 }
 
 // --- objects of a script ---
@@ -164,7 +164,10 @@ const TClassInfo& TfsStringList::StaticClass()
 
 namespace {
 
-TStringList& ListOf(TObject& self) { return static_cast<TfsStringList&>(self).List(); }
+TStringList& ListOf(TObject& self)
+{
+    return static_cast<TfsStringList&>(self).List();
+}
 
 std::size_t LineIndex(const TStringList& list, const Value& index, bool appending = false)
 {
@@ -202,7 +205,10 @@ long IndexOfLine(const TStringList& list, std::string_view line)
     return -1;
 }
 
-Value Int(std::int64_t i) { return MakeInteger(i); }
+Value Int(std::int64_t i)
+{
+    return MakeInteger(i);
+}
 
 struct MethodRow {
     const char* declaration;
@@ -210,21 +216,30 @@ struct MethodRow {
 };
 
 const MethodRow kStringsMethods[] = {
-    {"function Add(S: String): Integer", [](TObject& self, CallArgs& a) {
+    {"function Add(S: String): Integer",
+     [](TObject& self, CallArgs& a) {
          ListOf(self).Add(a.Str(0));
          return Int(static_cast<std::int64_t>(ListOf(self).Count()) - 1);
      }},
-    {"procedure Clear", [](TObject& self, CallArgs&) { ListOf(self).Clear(); return Value(); }},
-    {"procedure Delete(Index: Integer)", [](TObject& self, CallArgs& a) {
+    {"procedure Clear",
+     [](TObject& self, CallArgs&) {
+         ListOf(self).Clear();
+         return Value();
+     }},
+    {"procedure Delete(Index: Integer)",
+     [](TObject& self, CallArgs& a) {
          ListOf(self).Delete(LineIndex(ListOf(self), a[0]));
          return Value();
      }},
-    {"procedure Insert(Index: Integer; S: String)", [](TObject& self, CallArgs& a) {
+    {"procedure Insert(Index: Integer; S: String)",
+     [](TObject& self, CallArgs& a) {
          InsertLine(ListOf(self), LineIndex(ListOf(self), a[0], true), a.Str(1));
          return Value();
      }},
-    {"function IndexOf(S: String): Integer", [](TObject& self, CallArgs& a) { return Int(IndexOfLine(ListOf(self), a.Str(0))); }},
-    {"function IndexOfName(Name: String): Integer", [](TObject& self, CallArgs& a) { return Int(ListOf(self).IndexOfName(a.Str(0))); }},
+    {"function IndexOf(S: String): Integer",
+     [](TObject& self, CallArgs& a) { return Int(IndexOfLine(ListOf(self), a.Str(0))); }},
+    {"function IndexOfName(Name: String): Integer",
+     [](TObject& self, CallArgs& a) { return Int(ListOf(self).IndexOfName(a.Str(0))); }},
 };
 
 void RegisterStringsMembers()
@@ -232,29 +247,32 @@ void RegisterStringsMembers()
     const TClassInfo& strings = TfsStringList::StringsClass();
     for (const MethodRow& m : kStringsMethods)
         RegisterScriptMethod(strings, m.declaration, m.impl);
-    RegisterScriptProperty(strings, {"Count", ScriptType::Integer, nullptr, 0,
-                                     [](TObject& self, auto) { return Int(static_cast<std::int64_t>(ListOf(self).Count())); },
-                                     nullptr});
-    RegisterScriptProperty(strings, {"Text", ScriptType::String, nullptr, 0,
-                                     [](TObject& self, auto) { return Value(StringsText(ListOf(self))); },
-                                     [](TObject& self, auto, const Value& v) { SetStringsText(ListOf(self), VarToStr(v)); }});
     RegisterScriptProperty(
-        strings, {"Strings", ScriptType::String, nullptr, 1,
-                  [](TObject& self, std::span<const Value> i) { return Value(ListOf(self)[LineIndex(ListOf(self), i[0])]); },
-                  [](TObject& self, std::span<const Value> i, const Value& v) {
-                      PutLine(ListOf(self), LineIndex(ListOf(self), i[0], true), VarToStr(v));
-                  },
-                  true});
+        strings, {"Count", ScriptType::Integer, nullptr, 0,
+                  [](TObject& self, auto) { return Int(static_cast<std::int64_t>(ListOf(self).Count())); }, nullptr});
+    RegisterScriptProperty(strings,
+                           {"Text", ScriptType::String, nullptr, 0,
+                            [](TObject& self, auto) { return Value(StringsText(ListOf(self))); },
+                            [](TObject& self, auto, const Value& v) { SetStringsText(ListOf(self), VarToStr(v)); }});
+    RegisterScriptProperty(strings, {"Strings", ScriptType::String, nullptr, 1,
+                                     [](TObject& self, std::span<const Value> i) {
+                                         return Value(ListOf(self)[LineIndex(ListOf(self), i[0])]);
+                                     },
+                                     [](TObject& self, std::span<const Value> i, const Value& v) {
+                                         PutLine(ListOf(self), LineIndex(ListOf(self), i[0], true), VarToStr(v));
+                                     },
+                                     true});
     RegisterScriptProperty(strings, {"Names", ScriptType::String, nullptr, 1,
                                      [](TObject& self, std::span<const Value> i) {
                                          return Value(ListOf(self).Names(LineIndex(ListOf(self), i[0])));
                                      },
                                      nullptr});
-    RegisterScriptProperty(strings, {"Values", ScriptType::String, nullptr, 1,
-                                     [](TObject& self, std::span<const Value> i) { return Value(ListOf(self).Values(VarToStr(i[0]))); },
-                                     [](TObject& self, std::span<const Value> i, const Value& v) {
-                                         ListOf(self).SetValue(VarToStr(i[0]), VarToStr(v));
-                                     }});
+    RegisterScriptProperty(
+        strings, {"Values", ScriptType::String, nullptr, 1,
+                  [](TObject& self, std::span<const Value> i) { return Value(ListOf(self).Values(VarToStr(i[0]))); },
+                  [](TObject& self, std::span<const Value> i, const Value& v) {
+                      ListOf(self).SetValue(VarToStr(i[0]), VarToStr(v));
+                  }});
     RegisterScriptConstructor(TfsStringList::StaticClass(), "procedure Create", [](CallArgs&, ScriptObjectPool& pool) {
         return pool.Adopt(std::make_unique<TfsStringList>());
     });
@@ -266,7 +284,7 @@ void RegisterStringsMembers()
 // --- failures as except blocks see them ---
 
 struct FaultClass {
-    const char* format;  // the fault's message; each %s or %d stands for any text
+    const char* format; // the fault's message; each %s or %d stands for any text
     const char* className;
 };
 

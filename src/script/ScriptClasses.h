@@ -45,7 +45,7 @@ const ScriptMethod* FindScriptMethod(const TClassInfo& cls, std::string_view nam
 struct ScriptProperty {
     std::string name;
     ScriptType type = ScriptType::Variant;
-    TClassGetter valueClass = nullptr;  // the class of an object value
+    TClassGetter valueClass = nullptr; // the class of an object value
     std::size_t indexCount = 0;
     std::function<Value(TObject& self, std::span<const Value> indexes)> get;
     // None for a read-only property.

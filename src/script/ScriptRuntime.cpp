@@ -46,8 +46,9 @@ Value ConvertForStore(const Value& value, ScriptType type, const TClassInfo* cls
         return value.IsInteger() ? value : MakeInteger(VarToInt64(value));
     case ScriptType::Float: {
         const ValueKind k = value.Kind();
-        return k == ValueKind::Double || k == ValueKind::Currency || k == ValueKind::DateTime ? value
-                                                                                               : Value(VarToFloat(value));
+        return k == ValueKind::Double || k == ValueKind::Currency || k == ValueKind::DateTime
+                   ? value
+                   : Value(VarToFloat(value));
     }
     case ScriptType::Boolean:
         return value.Kind() == ValueKind::Boolean ? value : Value(VarToBool(value));

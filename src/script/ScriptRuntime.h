@@ -40,7 +40,7 @@ struct ScriptRoutine {
     // then the locals and the places the compiler keeps for itself.
     int resultSlot = -1;
     std::vector<ScriptType> localTypes;
-    std::vector<const TClassInfo*> localClasses;  // objects' classes, checked when stored
+    std::vector<const TClassInfo*> localClasses; // objects' classes, checked when stored
     std::vector<Value> localInit;
     CompiledCode code;
     ScriptRuntime* runtime = nullptr;
@@ -61,9 +61,9 @@ struct ScriptRoutine {
 
 struct ScriptFrame {
     Value* locals = nullptr;
-    ScriptFrame* outer = nullptr;  // the frame of the routine this one is declared in
+    ScriptFrame* outer = nullptr; // the frame of the routine this one is declared in
     const ScriptRoutine* routine = nullptr;
-    int statement = -1;            // the statement running, for the place of a failure
+    int statement = -1; // the statement running, for the place of a failure
 };
 
 // A value as a variable of that type keeps it; an object must be of the

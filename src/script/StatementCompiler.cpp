@@ -33,15 +33,24 @@ const TfrxXMLItem* ChildTagged(const TfrxXMLItem& parent, std::string_view tag)
 CodeCompiler::StatementFn CodeCompiler::StatementOf(std::string_view tag)
 {
     static const std::pair<const char*, StatementFn> kStatements[] = {
-        {"compoundstmt", &CodeCompiler::Compound}, {"assignstmt", &CodeCompiler::Assign},
-        {"callstmt", &CodeCompiler::CallStatement}, {"ifstmt", &CodeCompiler::If},
-        {"casestmt", &CodeCompiler::Case},         {"whilestmt", &CodeCompiler::While},
-        {"repeatstmt", &CodeCompiler::Repeat},     {"dowhilestmt", &CodeCompiler::DoWhile},
-        {"forstmt", &CodeCompiler::For},           {"cforstmt", &CodeCompiler::CFor},
-        {"trystmt", &CodeCompiler::Try},           {"with", &CodeCompiler::With},
-        {"break", &CodeCompiler::Break},           {"continue", &CodeCompiler::Continue},
-        {"exit", &CodeCompiler::Exit},             {"delete", &CodeCompiler::Delete},
-        {"var", &CodeCompiler::DeclareLocals},     {"const", &CodeCompiler::DeclareConstant},
+        {"compoundstmt", &CodeCompiler::Compound},
+        {"assignstmt", &CodeCompiler::Assign},
+        {"callstmt", &CodeCompiler::CallStatement},
+        {"ifstmt", &CodeCompiler::If},
+        {"casestmt", &CodeCompiler::Case},
+        {"whilestmt", &CodeCompiler::While},
+        {"repeatstmt", &CodeCompiler::Repeat},
+        {"dowhilestmt", &CodeCompiler::DoWhile},
+        {"forstmt", &CodeCompiler::For},
+        {"cforstmt", &CodeCompiler::CFor},
+        {"trystmt", &CodeCompiler::Try},
+        {"with", &CodeCompiler::With},
+        {"break", &CodeCompiler::Break},
+        {"continue", &CodeCompiler::Continue},
+        {"exit", &CodeCompiler::Exit},
+        {"delete", &CodeCompiler::Delete},
+        {"var", &CodeCompiler::DeclareLocals},
+        {"const", &CodeCompiler::DeclareConstant},
         // A used file would be read from disk; templates carry everything they need.
         {"uses", &CodeCompiler::Ignore},
     };
@@ -56,9 +65,10 @@ void CodeCompiler::CompileStatement(const TfrxXMLItem& statement)
     At(statement, [&] {
         const StatementFn fn = StatementOf(statement.TagName());
         if (!fn)
-            throw Exception(FormatMessage(scriptmsg::MalformedExpression, {PlaceOf(statement) + " (" + statement.TagName() + ")"}));
-        const bool runs = fn != &CodeCompiler::Compound && fn != &CodeCompiler::Ignore &&
-                          fn != &CodeCompiler::DeclareConstant;
+            throw Exception(
+                FormatMessage(scriptmsg::MalformedExpression, {PlaceOf(statement) + " (" + statement.TagName() + ")"}));
+        const bool runs =
+            fn != &CodeCompiler::Compound && fn != &CodeCompiler::Ignore && fn != &CodeCompiler::DeclareConstant;
         if (runs) {
             FOut.FPositions.push_back(PlaceOf(statement));
             Emit(Op::Step, static_cast<int>(FOut.FPositions.size()) - 1, 0, 0);
@@ -81,7 +91,10 @@ void CodeCompiler::Finish()
     FExits.clear();
 }
 
-void CodeCompiler::Compound(const TfrxXMLItem& s) { CompileStatements(s); }
+void CodeCompiler::Compound(const TfrxXMLItem& s)
+{
+    CompileStatements(s);
+}
 
 // designator := expression; a C-like compound assignment (a += b) has the
 // operator between them.
@@ -173,7 +186,10 @@ void CodeCompiler::Case(const TfrxXMLItem& s)
     CloseBlock(b, Here(), -1);
 }
 
-void CodeCompiler::PushLoop() { FBlocks.push_back({Block::Kind::Loop, {}, {}, nullptr, FWith.size()}); }
+void CodeCompiler::PushLoop()
+{
+    FBlocks.push_back({Block::Kind::Loop, {}, {}, nullptr, FWith.size()});
+}
 
 CodeCompiler::Block CodeCompiler::PopBlock()
 {
@@ -306,8 +322,11 @@ void CodeCompiler::Try(const TfrxXMLItem& s)
     const bool isFinally = IsTag(handler, "finallystmt");
     const std::size_t enter = Emit(isFinally ? Op::TryFinally : Op::TryExcept, 0, 0, 0);
     FOut.FHasHandlers = true;
-    FBlocks.push_back({isFinally ? Block::Kind::TryFinally : Block::Kind::TryExcept, {}, {},
-                       isFinally ? &handler : nullptr, FWith.size()});
+    FBlocks.push_back({isFinally ? Block::Kind::TryFinally : Block::Kind::TryExcept,
+                       {},
+                       {},
+                       isFinally ? &handler : nullptr,
+                       FWith.size()});
     CompileStatements(s, 0, s.ChildCount() - 1);
     PopBlock();
     Emit(Op::TryEnd, 0, 0, 0);

@@ -52,25 +52,24 @@ protected:
 
 // The template's script: a counter the main block sets up, and a band
 // handler that counts and changes the memo and the band.
-const char* const kCountingScript =
-    "var Counter: Integer;\n"
-    "procedure Memo1OnBeforePrint(Sender: TfrxComponent);\n"
-    "begin\n"
-    "  Counter := Counter + 1;\n"
-    "  Memo1.Text := 'L\xEDnea ' + IntToStr(Counter);\n"
-    "  Memo1.Lines.Add('segunda');\n"
-    "  TfrxMemoView(Sender).HAlign := haCenter;\n"
-    "  Memo1.Font.Style := [fsBold, fsItalic];\n"
-    "  Memo1.Color := clRed;\n"
-    "  MasterData1.Visible := False\n"
-    "end;\n"
-    "function Twice(x: Integer): Integer;\n"
-    "begin\n"
-    "  Result := 2 * x\n"
-    "end;\n"
-    "begin\n"
-    "  Counter := 10\n"
-    "end.";
+const char* const kCountingScript = "var Counter: Integer;\n"
+                                    "procedure Memo1OnBeforePrint(Sender: TfrxComponent);\n"
+                                    "begin\n"
+                                    "  Counter := Counter + 1;\n"
+                                    "  Memo1.Text := 'L\xEDnea ' + IntToStr(Counter);\n"
+                                    "  Memo1.Lines.Add('segunda');\n"
+                                    "  TfrxMemoView(Sender).HAlign := haCenter;\n"
+                                    "  Memo1.Font.Style := [fsBold, fsItalic];\n"
+                                    "  Memo1.Color := clRed;\n"
+                                    "  MasterData1.Visible := False\n"
+                                    "end;\n"
+                                    "function Twice(x: Integer): Integer;\n"
+                                    "begin\n"
+                                    "  Result := 2 * x\n"
+                                    "end;\n"
+                                    "begin\n"
+                                    "  Counter := 10\n"
+                                    "end.";
 
 TEST_F(ReportScriptTest, HandlersChangeObjectsAfterTheMainBlockSetUpTheirState)
 {
@@ -148,7 +147,8 @@ TEST_F(ReportScriptTest, FailuresNameTheirPlaceAndTheHandler)
     EXPECT_EQ(ErrorsText(), "Error en el script en 1:1: Lenguaje 'Klingon' no encontrado\r\n");
 
     report.ScriptLanguage = "PascalScript";
-    SetScript("procedure Memo1OnAfterData(Sender: TfrxComponent);\nvar a: Integer;\nbegin\n  a := 1 div a\nend;\nbegin end.");
+    SetScript(
+        "procedure Memo1OnAfterData(Sender: TfrxComponent);\nvar a: Integer;\nbegin\n  a := 1 div a\nend;\nbegin end.");
     ASSERT_TRUE(report.PrepareDocument());
     EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(memo, "Memo1OnAfterData", true); }),
               "Error en Memo1OnAfterData (4:3): Division by zero");
@@ -163,7 +163,8 @@ TEST_F(ReportScriptTest, ObjectsOfAnotherClassAreRefused)
     ASSERT_TRUE(report.PrepareDocument()) << ErrorsText();
     EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(band, "Cast", true); }),
               "Error en Cast (3:3): Invalid class typecast");
-    EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(band, "Typed", true); }), "Error en Typed: Invalid class typecast");
+    EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(band, "Typed", true); }),
+              "Error en Typed: Invalid class typecast");
     report.FireScriptEvent(memo, "Cast", true);
     report.FireScriptEvent(memo, "Typed", true);
     EXPECT_EQ(memo->Text(), u"y\r\n");
@@ -185,7 +186,8 @@ TEST_F(ReportScriptTest, AScriptThatNeverEndsEndsThePreparation)
 
 TEST_F(ReportScriptTest, StoppingTheReportStopsTheScript)
 {
-    SetScript("var After: Integer;\nprocedure Stop;\nbegin\n  Report.Terminated := True;\n  After := 1\nend;\nbegin end.");
+    SetScript(
+        "var After: Integer;\nprocedure Stop;\nbegin\n  Report.Terminated := True;\n  After := 1\nend;\nbegin end.");
     ASSERT_TRUE(report.PrepareDocument());
     EXPECT_EQ(FailureOf([&] { report.FireScriptEvent(&report, "Stop", true); }), "(no error)");
     EXPECT_TRUE(report.Terminated);

@@ -39,7 +39,10 @@ struct Program {
     const char* printed;
 };
 
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Program& p, std::ostream* os)
+{
+    *os << p.name;
+}
 
 class ScriptProgramsTest : public testing::TestWithParam<Program> {
 protected:
@@ -70,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Print(i); Print(f / 2); Print(VarType(f)); Print(VarType(d)) end.",
                 "2 1,5 5 7"},
         Program{"IfElse", "PascalScript",
-                "var i: Integer;\nbegin for i := 1 to 3 do if i = 2 then Print('two') else Print(i) end.",
-                "1 two 3"},
+                "var i: Integer;\nbegin for i := 1 to 3 do if i = 2 then Print('two') else Print(i) end.", "1 two 3"},
         Program{"CaseWithListsRangesAndElse", "PascalScript",
                 "var i: Integer;\nbegin\n  for i := 0 to 6 do\n    case i of\n      0: Print('zero');\n"
                 "      1, 2: Print('small');\n      3..4: Print('mid')\n    else Print('big')\n    end\nend.",
@@ -81,9 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         Program{"ForDownto", "PascalScript", "var i: Integer;\nbegin for i := 3 downto 1 do Print(i) end.", "3 2 1"},
         Program{"ForBoundsComputedOnce", "PascalScript",
                 "var i, n: Integer;\nbegin n := 3; for i := 1 to n do n := n + 1; Print(n) end.", "6"},
-        Program{"ForThatDoesNotRun", "PascalScript", "var i: Integer;\nbegin for i := 2 to 1 do Print(i); Print('end') end.",
-                "end"},
-        Program{"While", "PascalScript", "var i: Integer;\nbegin i := 1; while i < 100 do i := i * 3; Print(i) end.", "243"},
+        Program{"ForThatDoesNotRun", "PascalScript",
+                "var i: Integer;\nbegin for i := 2 to 1 do Print(i); Print('end') end.", "end"},
+        Program{"While", "PascalScript", "var i: Integer;\nbegin i := 1; while i < 100 do i := i * 3; Print(i) end.",
+                "243"},
         Program{"Repeat", "PascalScript", "var i: Integer;\nbegin i := 0; repeat Inc(i, 2) until i >= 5; Print(i) end.",
                 "6"},
         Program{"BreakAndContinue", "PascalScript",
@@ -118,24 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "function Half(x: Extended): Extended;\nbegin Half := x / 2 end;\n"
                 "begin Print(Sq(7)); Print(Half(3)) end.",
                 "49 1,5"},
-        Program{"ExitLeavesTheRoutine", "PascalScript",
-                "function Sign(x: Integer): String;\nbegin Result := 'pos'; if x < 0 then begin Result := 'neg'; exit end; "
-                "if x = 0 then Result := 'zero' end;\nbegin Print(Sign(-1)); Print(Sign(0)); Print(Sign(5)) end.",
-                "neg zero pos"},
+        Program{
+            "ExitLeavesTheRoutine", "PascalScript",
+            "function Sign(x: Integer): String;\nbegin Result := 'pos'; if x < 0 then begin Result := 'neg'; exit end; "
+            "if x = 0 then Result := 'zero' end;\nbegin Print(Sign(-1)); Print(Sign(0)); Print(Sign(5)) end.",
+            "neg zero pos"},
         Program{"DefaultParameters", "PascalScript",
                 "function Add(a: Integer; b: Integer = 10): Integer;\nbegin Result := a + b end;\n"
                 "begin Print(Add(1)); Print(Add(1, 2)) end.",
                 "11 3"},
-        Program{"Recursion", "PascalScript",
-                "function Fact(n: Integer): Integer;\nbegin if n <= 1 then Result := 1 else Result := n * Fact(n - 1) end;\n"
-                "function Fib(n: Integer): Integer;\nbegin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2) end;\n"
-                "begin Print(Fact(10)); Print(Fib(15)) end.",
-                "3628800 610"},
-        Program{"MutualRecursionInAnyOrder", "PascalScript",
-                "function IsEven(n: Integer): Boolean;\nbegin if n = 0 then Result := True else Result := IsOdd(n - 1) end;\n"
-                "function IsOdd(n: Integer): Boolean;\nbegin if n = 0 then Result := False else Result := IsEven(n - 1) end;\n"
-                "begin Print(IsEven(10)); Print(IsOdd(7)) end.",
-                "True True"},
+        Program{
+            "Recursion", "PascalScript",
+            "function Fact(n: Integer): Integer;\nbegin if n <= 1 then Result := 1 else Result := n * Fact(n - 1) end;\n"
+            "function Fib(n: Integer): Integer;\nbegin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2) end;\n"
+            "begin Print(Fact(10)); Print(Fib(15)) end.",
+            "3628800 610"},
+        Program{
+            "MutualRecursionInAnyOrder", "PascalScript",
+            "function IsEven(n: Integer): Boolean;\nbegin if n = 0 then Result := True else Result := IsOdd(n - 1) end;\n"
+            "function IsOdd(n: Integer): Boolean;\nbegin if n = 0 then Result := False else Result := IsEven(n - 1) end;\n"
+            "begin Print(IsEven(10)); Print(IsOdd(7)) end.",
+            "True True"},
         Program{"NestedProceduresSeeTheirOuterLocals", "PascalScript",
                 "procedure Outer(n: Integer);\nvar total: Integer;\n"
                 "  procedure Add(k: Integer);\n  begin total := total + k; if k > 1 then Add(k - 1) end;\n"
@@ -154,10 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Print('finally') end end;\n"
                 "begin P(False); try P(True) except Print(ExceptionMessage) end end.",
                 "body finally finally boom"},
-        Program{"ExceptionsCrossProcedures", "PascalScript",
-                "procedure Inner;\nbegin RaiseException('deep') end;\nprocedure Middle;\nbegin Inner; Print('skipped') end;\n"
-                "begin try Middle except Print(ExceptionClassName + ': ' + ExceptionMessage) end end.",
-                "Exception: deep"},
+        Program{
+            "ExceptionsCrossProcedures", "PascalScript",
+            "procedure Inner;\nbegin RaiseException('deep') end;\nprocedure Middle;\nbegin Inner; Print('skipped') end;\n"
+            "begin try Middle except Print(ExceptionClassName + ': ' + ExceptionMessage) end end.",
+            "Exception: deep"},
         Program{"FinallyRunsWhenBreakOrExitLeaves", "PascalScript",
                 "procedure P;\nbegin try exit finally Print('f1') end end;\nvar i: Integer;\n"
                 "begin for i := 1 to 3 do try if i = 2 then break finally Print(i) end; P end.",
@@ -175,10 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "  try a[2] := 1 except Print(ExceptionClassName) end;\n"
                 "  v := 'a';\n  try Print(v * 2) except Print(ExceptionClassName) end\nend.",
                 "EConvertError EAccessViolation ERangeError EVariantTypeCastError"},
-        Program{"WithOverAnObject", "PascalScript",
-                "var l: TStringList;\nbegin l := TStringList.Create;\n  with l do begin Add('a'); Add('b'); Print(Count) end;\n"
-                "  Print(l.Text)\nend.",
-                "2 a\r\nb\r\n"},
+        Program{
+            "WithOverAnObject", "PascalScript",
+            "var l: TStringList;\nbegin l := TStringList.Create;\n  with l do begin Add('a'); Add('b'); Print(Count) end;\n"
+            "  Print(l.Text)\nend.",
+            "2 a\r\nb\r\n"},
         Program{"StringLists", "PascalScript",
                 "var l: TStringList; i: Integer;\nbegin l := TStringList.Create; l.Text := 'x' + #13#10 + 'y=5';\n"
                 "l.Insert(0, 'w'); l[1] := 'X'; for i := 0 to l.Count - 1 do Print(l.Strings[i]);\n"
@@ -215,10 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "{ try { int a = 1 / 0; } except { Print(ExceptionClassName); } "
                 "try { Print(\"body\"); } finally { Print(\"done\"); } }",
                 "EZeroDivide body done"},
-        Program{"ContinueInFor", "C++Script",
-                "{ for (int i = 0; i < 5; i++) { if (i % 2 == 0) continue; Print(i); } }", "1 3"},
-        Program{"NewObjects", "C++Script",
-                "{ TStringList l = new TStringList; l.Add(\"x\"); Print(l.Count); }", "1"},
+        Program{"ContinueInFor", "C++Script", "{ for (int i = 0; i < 5; i++) { if (i % 2 == 0) continue; Print(i); } }",
+                "1 3"},
+        Program{"NewObjects", "C++Script", "{ TStringList l = new TStringList; l.Add(\"x\"); Print(l.Count); }", "1"},
         Program{"IncludeDeleteAndReturn", "C++Script",
                 "#include \"shared.cpp\"\n{ TStringList l = new TStringList; ; delete l; Print(\"before\"); return; "
                 "Print(\"after\"); }",
@@ -233,25 +240,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "init(); bump(5); Print(bump(1));\nvar list = [1, 2, 3]; Print(list[2]);\n"
                 "for (var i = 0; i < 3; i++) { if (i == 1) continue; Print(i) }",
                 "16 3 0 2"},
-        Program{"WithAndSwitch", "JScript",
-                "var l = new TStringList; with (l) { Add(\"a\"); Add(\"b\") } Print(l.Count)\n"
-                "switch (l.Count) { case 1: Print(\"one\"); break; case 2: Print(\"two\"); break; default: Print(\"?\") }",
-                "2 two"}),
+        Program{
+            "WithAndSwitch", "JScript",
+            "var l = new TStringList; with (l) { Add(\"a\"); Add(\"b\") } Print(l.Count)\n"
+            "switch (l.Count) { case 1: Print(\"one\"); break; case 2: Print(\"two\"); break; default: Print(\"?\") }",
+            "2 two"}),
     kName);
 
 INSTANTIATE_TEST_SUITE_P(
     BasicScript, ScriptProgramsTest,
     testing::Values(
-        Program{"StatementsAndRoutines", "BasicScript",
-                "dim total as integer = 0\n"
-                "sub AddTo(byref t, byval v)\n  t = t + v\nend sub\n"
-                "function Twice(x)\n  return x * 2\nend function\n"
-                "function Thrice(x)\n  Thrice = x * 3\nend function\n"
-                "for i = 1 to 10 step 3\n  AddTo(total, i)\nnext\nPrint(total)\n"
-                "if total > 20 then\n  Print(\"big\")\nelseif total > 10 then\n  Print(\"mid\")\nelse\n  Print(\"small\")\nend if\n"
-                "select case Twice(2)\n  case 1, 2\n    Print(\"low\")\n  case 4\n    Print(\"four\")\n  case else\n"
-                "    Print(\"other\")\nend select\nPrint(\"x\" & Thrice(2))",
-                "22 big four x6"},
+        Program{
+            "StatementsAndRoutines", "BasicScript",
+            "dim total as integer = 0\n"
+            "sub AddTo(byref t, byval v)\n  t = t + v\nend sub\n"
+            "function Twice(x)\n  return x * 2\nend function\n"
+            "function Thrice(x)\n  Thrice = x * 3\nend function\n"
+            "for i = 1 to 10 step 3\n  AddTo(total, i)\nnext\nPrint(total)\n"
+            "if total > 20 then\n  Print(\"big\")\nelseif total > 10 then\n  Print(\"mid\")\nelse\n  Print(\"small\")\nend if\n"
+            "select case Twice(2)\n  case 1, 2\n    Print(\"low\")\n  case 4\n    Print(\"four\")\n  case else\n"
+            "    Print(\"other\")\nend select\nPrint(\"x\" & Thrice(2))",
+            "22 big four x6"},
         Program{"LoopsAndTry", "BasicScript",
                 "n = 0\ndo while n < 3\n  n = n + 1\nloop\nwhile n > 1\n  n = n - 1\nwend\nPrint(n)\n"
                 "for i = 10 to 1 step -4\n  Print(i)\n  if i < 5 then exit for\nnext\n"
