@@ -237,8 +237,14 @@ public:
     long double FooterReserve() override { return 0; }
     long double FreeSpace() override { return 500 - CurY(); }
     Value AggregateValue(const std::string&, const std::string&, TfrxBand*, int) override { return {}; }
-    bool ProduceReport(bool, bool, TfrxReportPage*) override { return true; }
+    // Notes what the main block left for the run.
+    bool ProduceReport(bool, bool, TfrxReportPage*) override
+    {
+        Runs.push_back(VarToStr(Report().Variables.Get("Seen")));
+        return true;
+    }
     int NewPages = 0;
+    std::vector<std::string> Runs;
 };
 
 TEST_F(ReportScriptTest, ScriptsReadAndMoveTheEnginesRunState)
@@ -261,6 +267,22 @@ TEST_F(ReportScriptTest, ScriptsReadAndMoveTheEnginesRunState)
     report.FireScriptEvent(band, "Stop", true);
     EXPECT_TRUE(report.Terminated);
     EXPECT_EQ(report.Variables.IndexOf("After"), -1);
+}
+
+TEST_F(ReportScriptTest, TheMainBlockRunsBeforeTheEngineAndMayStopIt)
+{
+    StateEngine engine(report);
+    report.Variables.Set("Seen", Value("no"));
+    SetScript("begin\n  Set('Seen', 'main')\nend.");
+    ASSERT_TRUE(report.PrepareDocument()) << ErrorsText();
+    EXPECT_EQ(engine.Runs, std::vector<std::string>{"main"});
+    // A main block that stops the report leaves the engine idle.
+    SetScript("begin\n  Report.Terminated := True\nend.");
+    EXPECT_TRUE(report.PrepareDocument());
+    // A script that does not compile runs neither.
+    SetScript("begin\n  x := 1\nend.");
+    EXPECT_FALSE(report.PrepareDocument());
+    EXPECT_EQ(engine.Runs.size(), 1u);
 }
 
 } // namespace
