@@ -53,9 +53,10 @@ struct Fixture {
         orv::SetStringsText(report.ScriptText, kScript);
         // Generous for the loops the benchmark runs.
         report.EngineOptions.MaxScriptSteps = 1LL << 62;
+        // The objects stay those made here: no snapshot is loaded back after a run.
+        report.EngineOptions.DestroyForms = false;
         if (!report.PrepareDocument())
             throw std::runtime_error(orv::StringsText(report.Errors()));
-        report.SetEngineRunning(true);
     }
     orv::ScopedFormatSettings spanish{"es_ES"};
     orv::TfrxReport report{nullptr};
@@ -67,7 +68,7 @@ void BM_FireEmptyHandler(benchmark::State& state)
     Fixture f;
     const std::string handler = "Empty";
     for (auto _ : state)
-        f.report.FireScriptEvent(f.memo, handler, false);
+        f.report.FireScriptEvent(f.memo, handler, true);
 }
 BENCHMARK(BM_FireEmptyHandler);
 
@@ -76,7 +77,7 @@ void BM_FireBandHandler(benchmark::State& state)
     Fixture f;
     const std::string handler = "Memo1OnBeforePrint";
     for (auto _ : state)
-        f.report.FireScriptEvent(f.memo, handler, false);
+        f.report.FireScriptEvent(f.memo, handler, true);
 }
 BENCHMARK(BM_FireBandHandler);
 
@@ -94,7 +95,7 @@ void BM_Loop1000(benchmark::State& state)
     Fixture f;
     const std::string handler = "Loop1000";
     for (auto _ : state)
-        f.report.FireScriptEvent(f.memo, handler, false);
+        f.report.FireScriptEvent(f.memo, handler, true);
 }
 BENCHMARK(BM_Loop1000);
 

@@ -35,6 +35,11 @@ template_row() { # id tipodoc nombre file
     template_row 1 10001 Pedido "$root/templates/pedido.xml"
     # A row whose design is no template at all, for the job's failure path.
     template_row 2 10001 Roto <(printf 'Esto no es un formulario.')
+    # Templates that load but cannot be run: one whose preparation fails, one
+    # behind a password, one that inherits from another report.
+    template_row 3 10001 Falla "$root/db/templates/falla.xml"
+    template_row 4 10001 Clave "$root/db/templates/clave.xml"
+    template_row 5 10001 Hijo "$root/db/templates/hijo.xml"
     echo "COMMIT;"
 } >>"$tmp.sql"
 

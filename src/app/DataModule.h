@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Persistent.h"
+#include "model/Modules.h"
 #include "platform/ZConnection.h"
 #include "platform/ZQuery.h"
 
@@ -83,6 +84,9 @@ public:
     void BuildStoredDesign();
 
 private:
+    // Templates name the module's components with its name: DM1.dsPedido.
+    TModuleRegistration FModuleRegistration{*this};
+
     void LookUpUser();
     void ListPrinters();
     void OpenOrderQueries();

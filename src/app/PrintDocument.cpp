@@ -101,7 +101,14 @@ void TDM1::PrintDocument() {
 
 void TDM1::PrepareAndExport() {
     Report->PrepareDocument(true);
-    Report->PrepareDocument(true);
+    // A preparation that failed with errors leaves no document worth a PDF;
+    // one that was only stopped goes on with the pages it made.
+    if (!Report->PrepareDocument(true) && Report->Errors().Count() > 0) {
+        for (const std::string& line : Report->Errors().Lines())
+            WriteLog(line);
+        ErrorFlag = 1;
+        return;
+    }
     if (Report->ExportDocument(PDFExport)) {
         WriteLog(msg::PdfWritten);
         return;

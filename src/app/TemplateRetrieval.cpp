@@ -5,7 +5,6 @@
 
 #include "app/Config.h"
 #include "app/JobMessages.h"
-#include "model/LoadingMessages.h"
 #include "model/Report.h"
 #include "model/Views.h"
 #include "platform/Text.h"
@@ -103,19 +102,13 @@ void TDM1::SetMemoText(const std::string& objectName, const std::string& text) {
 }
 
 // Bytes that hold no template at all (not XML, a damaged container, another
-// root element) leave these texts among the load's errors; anything else the
-// load collects (an unknown object class, say) still counts as loaded.
+// root element), a template whose password nobody gives and one that needs an
+// ancestor report leave nothing to run: the reason comes back. Anything else
+// the load collects (an unknown object class, say) still counts as loaded.
 bool TDM1::LoadReportFromStream(std::istream& stream, std::string& error) {
-    Report->LoadTemplateFromStream(stream);
-    const std::string notATemplate(msg::NotATemplate, std::string_view(msg::NotATemplate).find('%'));
-    for (const std::string& line : Report->Errors().Lines()) {
-        if (line == xmlmsg::InvalidFileFormat || line == msg::clDecompressError ||
-            line.compare(0, notATemplate.size(), notATemplate) == 0) {
-            error = line;
-            return false;
-        }
-    }
-    return true;
+    const TfrxTemplateLoad load = Report->LoadTemplateFromStream(stream);
+    error = load.Reason;
+    return load.Result == TfrxLoadResult::Loaded;
 }
 
 } // namespace orv

@@ -5,12 +5,16 @@
 #include "model/Component.h"
 #include "model/DataSet.h"
 #include "model/Fill.h"
+#include "platform/Value.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
 class TfrxChild;
+class TfrxGroupHeader;
 
 // Gaps around a band's fill, in pixels.
 class TfrxFillGaps : public TPersistent {
@@ -47,6 +51,26 @@ public:
     bool ReprintOnNewPage = false;
     bool StartNewPage = false;
     bool Stretched = false;
+
+    // --- run state of the band engine, never stored ---
+    // True while the band is repeated at the top of a new page or column.
+    bool Overflow = false;
+    // A data band's nested data bands; a group header's group chain.
+    std::vector<TfrxBand*> LinkedBands;
+    // A data band's header and footer; a group header's footer.
+    TfrxBand* HeaderBand = nullptr;
+    TfrxBand* FooterBand = nullptr;
+    // A data band's outermost group header.
+    TfrxGroupHeader* FirstGroup = nullptr;
+    // The values of the system variables Line and Line# while it is shown.
+    int LineCounter = 0;
+    int LineThroughCounter = 0;
+    // Some of its views lie inside vertical bands.
+    bool HostsVerticalBands = false;
+    // Views beyond this count are copies added for vertical bands; -1: none.
+    int OwnObjectCount = -1;
+    // Height after filling and stretching.
+    long double PlacedHeight = 0;
 };
 
 class TfrxDataBand : public TfrxBand {
@@ -70,6 +94,15 @@ public:
     bool PrintIfDetailEmpty = false;
     int RowCount = 0;
     std::string OnMasterDetail;
+
+    // --- run state of the band engine, never stored ---
+    // Current column (from 1) of a multi-column band, and the lowest Y that
+    // the columns of the current row reached.
+    int BandColumn = 1;
+    long double ColumnBottom = 0;
+    // Yields RowCount records for a band without a dataset; made by the
+    // engine when it links such a band.
+    std::unique_ptr<TfrxDataSet> RowCountDataSet;
 
 private:
     TfrxDataSetBinding FDataSet;
@@ -205,6 +238,9 @@ public:
     bool ShowFooterIfDrillDown = false;
     bool ShowChildIfDrillDown = false;
     std::string DrillName;
+
+    // Run state: the value of Condition for the current group.
+    Value LastConditionValue;
 };
 
 class TfrxGroupFooter : public TfrxBand {

@@ -164,6 +164,10 @@ public:
     // The rectangle saved by BeforeOutput.
     TfrxRect DesignRect;
 
+    // Run state of the band engine, never stored: the views directly below
+    // this one that follow its growth, and how much it grew in the current fill.
+    std::vector<TfrxReportComponent*> DependentViews;
+    long double GrowBy = 0;
     // Run-time links of prepared pages, never stored: a template object's
     // copy in the prepared pages store (for the copy, the template object),
     // and the alias the pair goes by there.

@@ -1,6 +1,7 @@
 #include "model/CustomEngine.h"
 
 #include "model/Report.h"
+#include "script/FunctionLibrary.h"
 
 namespace orv {
 
@@ -8,9 +9,11 @@ TfrxCustomEngine::TfrxCustomEngine(TfrxReport& report) : FReport(report) { repor
 
 TfrxCustomEngine::~TfrxCustomEngine()
 {
-    if (FReport.Engine() == this)
+    if (FReport.CurrentEngine() == this)
         FReport.SetEngine(nullptr);
 }
+
+double TfrxCustomEngine::Now() const { return FClock ? FClock() : CurrentDateTime(); }
 
 bool TfrxCustomEngine::DoublePass() const { return FReport.EngineOptions.DoublePass; }
 

@@ -5,14 +5,19 @@
 
 #include "platform/Value.h"
 
+#include <functional>
 #include <string>
 
 namespace orv {
 
 class TClassInfo;
 class TfrxBand;
+class TfrxPage;
 class TfrxReport;
 class TfrxReportPage;
+
+// The date and time a run starts at, as days since 30 December 1899.
+using TfrxClock = std::function<double()>;
 
 class TfrxCustomEngine {
 public:
@@ -59,6 +64,12 @@ public:
     bool Running() const { return FRunning; }
     void SetRunning(bool value) { FRunning = value; }
 
+    // Where the start date and time come from (the system clock by default).
+    void SetClock(TfrxClock clock) { FClock = std::move(clock); }
+    double Now() const;
+    // Replaces the modal showing of dialog pages; answers whether to go on.
+    std::function<bool(TfrxPage&)> OnRunDialog;
+
     // --- operations ---
     virtual void FinishPage() = 0;
     virtual void CancelKeeping() = 0;
@@ -77,6 +88,7 @@ public:
 
 private:
     TfrxReport& FReport;
+    TfrxClock FClock;
     int FCurColumn = 0;
     int FCurVColumn = 0;
     long double FCurX = 0;

@@ -9,6 +9,7 @@ namespace orv::msg {
 inline constexpr const char* prDupl = "Nombre Duplicado";
 inline constexpr const char* clCantRen = "No se puede renombrar %s, se ha instroducido en el informe ascendiente";
 inline constexpr const char* prDefault = "Por defecto";
+inline constexpr const char* clDSNotExist = "El Dataset \"%s\" no existe";
 inline constexpr const char* InvalidUserName = "Valor no v\xE1lido";
 
 // Reading and writing templates

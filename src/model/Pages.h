@@ -10,10 +10,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
+class TfrxDataBand;
 class TfrxPictureView;
+class TfrxSubreport;
 class TPicture;
 
 enum TPrinterOrientation { poPortrait, poLandscape };
@@ -98,6 +101,13 @@ public:
     std::string OnAfterPrint;
     std::string OnBeforePrint;
     std::string OnManualBuild;
+
+    // --- run state of the band engine, never stored ---
+    // The top-level data bands after linking, in the order of the template.
+    std::vector<TfrxDataBand*> TopDataBands;
+    std::vector<TfrxDataBand*> TopVerticalBands;
+    // The sub-report view that shows this page, or none.
+    TfrxSubreport* HostSubreport = nullptr;
 
 protected:
     // Stores a paper size without touching the paper code, then resizes.

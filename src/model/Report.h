@@ -97,6 +97,20 @@ public:
 // The process-wide variables that scripts see as frxGlobalVariables.
 TfrxVariables& frxGlobalVariables();
 
+// What a template load gave: a report to run, or nothing usable and why.
+enum class TfrxLoadResult {
+    Loaded,        // a template (errors of single objects may have been collected)
+    NotATemplate,  // not XML, a damaged container, another kind of document
+    NeedsPassword, // its password was not given: the report was emptied
+    NeedsAncestor, // it inherits from a report that cannot be loaded
+};
+
+struct TfrxTemplateLoad {
+    TfrxLoadResult Result = TfrxLoadResult::Loaded;
+    // The error text that says why it is not loaded; empty when loaded.
+    std::string Reason;
+};
+
 class TfrxReport : public TfrxComponent {
 public:
     explicit TfrxReport(TComponent* AOwner);
@@ -113,7 +127,7 @@ public:
     // run ended and no error was collected.
     bool PrepareDocument(bool DiscardPrevious = true);
 
-    // --- what a preparation uses of the report (ReportRun.cpp) ---
+    // --- what a preparation uses of the report (ReportRun.cpp, Report_script.cpp) ---
     // Adds "El Dataset "X" no existe" for every listed dataset that is not
     // there; true when Errors is empty afterwards.
     bool VerifyDatasetList();
@@ -125,9 +139,6 @@ public:
     // empty and (Always or a run is in progress): the one way the engine
     // calls the handlers that templates name.
     void FireScriptEvent(TfrxComponent* obj, const std::string& handlerName, bool always);
-    // True from the start of a run to its end; set by the engine.
-    bool EngineRunning() const { return FEngineRunning; }
-    void SetEngineRunning(bool running) { FEngineRunning = running; }
 
     // A request to stop, tested between records, pages and copies.
     bool Terminated = false;
@@ -161,7 +172,7 @@ public:
     // compressor class is registered) from the stream's position. Errors are
     // collected in Errors and reported once at the end; the program's engine
     // and preview settings stay in force over the template's.
-    void LoadTemplateFromStream(std::istream& stream);
+    TfrxTemplateLoad LoadTemplateFromStream(std::istream& stream);
     // Clear, then the template in the file when it exists (or, with
     // RaiseIfMissing, whatever opening it raises). True when it existed.
     bool LoadFromFile(const std::string& fileName, bool raiseIfMissing = false);
@@ -274,7 +285,6 @@ private:
     int FCalcDepth = 0;
     int FQuietCalcs = 0;  // while above 0, failures are not added to Errors
 
-    bool FEngineRunning = false;
     std::string FVersion = "5.1.12";
     TfrxDataSetBinding FDataSet;
     TStringList FErrors;

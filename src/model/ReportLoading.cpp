@@ -121,6 +121,12 @@ std::string RootElementName(std::istream& stream)
     return name.starts_with('/') ? "" : name;
 }
 
+// A document whose outermost element is not a report's.
+class ENotATemplate : public Exception {
+public:
+    using Exception::Exception;
+};
+
 } // namespace
 
 void TfrxReport::ReportFailure(const std::string& text)
@@ -141,7 +147,7 @@ void TfrxReport::ReportErrors()
     ReportFailure(std::string(msg::clErrors) + "\r\n" + JoinLines(FErrors));
 }
 
-void TfrxReport::LoadTemplateFromStream(std::istream& stream)
+TfrxTemplateLoad TfrxReport::LoadTemplateFromStream(std::istream& stream)
 {
     ClearErrors();
     std::unique_ptr<TfrxCustomCompressor> compressor;
@@ -156,31 +162,43 @@ void TfrxReport::LoadTemplateFromStream(std::istream& stream)
             AddError(msg::clDecompressError);
             AddError(e.what());
             ReportErrors();
-            return;
+            return {TfrxLoadResult::NotATemplate, msg::clDecompressError};
         }
     }
 
+    TfrxTemplateLoad result;
     const ProgramSettings settings(*this);
     LoadingInProgress = true;
     try {
         ReadTemplate(*source);
+    } catch (const TfrxInvalidXMLException& e) {
+        AddError(e.what());
+        result = {TfrxLoadResult::NotATemplate, e.what()};
+    } catch (const ENotATemplate& e) {
+        AddError(e.what());
+        result = {TfrxLoadResult::NotATemplate, e.what()};
     } catch (const Exception& e) {
         AddError(e.what());
     }
     LoadingInProgress = false;
     compressor.reset();
-    if (!ParentReport.empty())
-        AddError(FormatMessage(msg::AncestorNotSupported, {ParentReport}));
+    if (!ParentReport.empty()) {
+        const std::string text = FormatMessage(msg::AncestorNotSupported, {ParentReport});
+        AddError(text);
+        if (result.Result == TfrxLoadResult::Loaded)
+            result = {TfrxLoadResult::NeedsAncestor, text};
+    }
     EnsureDataPage();
     settings.Restore(*this);
     ReportOptions.Password = ShiftText(ReportOptions.Password, kPasswordShift);
 
     if (!EngineOptions.ThreadSafeMode && !CheckPassword()) {
         Clear();
-        return;
+        return {TfrxLoadResult::NeedsPassword, msg::InvalidPassword};
     }
     if (FErrors.Count() > 0)
         ReportErrors();
+    return result;
 }
 
 void TfrxReport::ReadTemplate(std::istream& stream)
@@ -188,7 +206,7 @@ void TfrxReport::ReadTemplate(std::istream& stream)
     const std::string root = RootElementName(stream);
     if (!root.empty() && !SameText(root, kRootElement)) {
         Clear();
-        throw Exception(FormatMessage(msg::NotATemplate, {root}));
+        throw ENotATemplate(FormatMessage(msg::NotATemplate, {root}));
     }
     if (!EngineOptions.ThreadSafeMode) {
         LoadFromStream(stream);

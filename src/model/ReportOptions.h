@@ -83,6 +83,8 @@ public:
     bool Reverse = false;
     bool ShowDialog = true;
     bool SwapPageSize = false;
+    // Not stored: the line at which printed pages join when splicing.
+    int SplicingLine = 3;
 };
 
 class TfrxReportOptions : public TPersistent {

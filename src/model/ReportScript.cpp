@@ -1,12 +1,13 @@
 #include "model/ReportScript.h"
 
 #include "core/PropertyRegistry.h"
+#include "core/WideStrings.h"
 #include "model/Bands.h"
+#include "model/CustomEngine.h"
 #include "model/Font.h"
 #include "model/Pages.h"
 #include "model/Report.h"
 #include "model/Views.h"
-#include "core/WideStrings.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
@@ -105,6 +106,20 @@ const MethodRow kMethods[] = {
          return Int(-1);
      }},
 };
+
+// The band an aggregate call names, when its text is not blank and names one.
+TfrxBand* AggregateBand(TfrxReport& report, const std::string& text)
+{
+    if (Trim(text).empty())
+        return nullptr;
+    const Value v = report.Calc(text);
+    return v.Kind() == ValueKind::Object ? dynamic_cast<TfrxBand*>(v.AsObject()) : nullptr;
+}
+
+int AggregateFlags(TfrxReport& report, const std::string& text)
+{
+    return Trim(text).empty() ? 0 : VarToInt32(report.Calc(text));
+}
 
 // Bases and parts of the report classes that templates never name but
 // scripts do: in declarations (Sender: TfrxComponent), casts and "is".
@@ -300,8 +315,14 @@ void TfrxReportScript::AddReportFunctions()
     // The aggregates' values come from the band engine while it prepares the report.
     for (const char* declaration : kAggregates) {
         const RoutineDecl decl = ParseDeclaration(declaration);
-        AddFunction(MakeFunction(declaration, [name = decl.name](CallArgs&) -> Value {
-            throw Exception(FormatMessage(evalmsg::AggregateOutsideRun, {name}));
+        AddFunction(MakeFunction(declaration, [r, name = decl.name](CallArgs& a) -> Value {
+            TfrxCustomEngine* engine = r->CurrentEngine();
+            if (!engine || !engine->Running())
+                throw Exception(FormatMessage(evalmsg::AggregateOutsideRun, {name}));
+            // COUNT has no expression: its first argument is the band.
+            const std::size_t band = SameText(name, "COUNT") ? 0 : 1;
+            return engine->AggregateValue(name, band ? Trim(a.Text(0)) : std::string(), AggregateBand(*r, a.Text(band)),
+                                          AggregateFlags(*r, a.Text(band + 1)));
         }));
     }
 }

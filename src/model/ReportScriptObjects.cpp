@@ -29,7 +29,8 @@ const TClassInfo& TfrxScriptEngine::StaticClass()
 
 TfrxCustomEngine& TfrxScriptEngine::Engine() const
 {
-    TfrxCustomEngine* engine = FReport.Engine();
+    // Only the engine of a run in progress: asking outside one makes none.
+    TfrxCustomEngine* engine = FReport.CurrentEngine();
     if (!engine)
         throw Exception(msg::EngineNotRunning);
     return *engine;
@@ -136,7 +137,8 @@ const MethodRow kMethods[] = {
     {&TfrxScriptOutline::CustomOutlineClass, "procedure AddItem(Text: String)",
      [](TObject& self, CallArgs& a) {
          TfrxReport& report = static_cast<TfrxScriptOutline&>(self).Report();
-         const int top = report.Engine() ? static_cast<int>(std::nearbyint(report.Engine()->CurY())) : 0;
+         const TfrxCustomEngine* engine = report.CurrentEngine();
+         const int top = engine ? static_cast<int>(std::nearbyint(engine->CurY())) : 0;
          return OutlineOf(self).AddItem(a.Str(0), top), Value();
      }},
     {&TfrxScriptOutline::CustomOutlineClass, "procedure LevelRoot",

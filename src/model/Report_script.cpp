@@ -3,6 +3,7 @@
 // the event handlers that templates name.
 #include "model/Report.h"
 
+#include "model/CustomEngine.h"
 #include "model/ModelMessages.h"
 #include "model/ReportScript.h"
 #include "platform/MessageText.h"
@@ -82,7 +83,7 @@ bool TfrxReport::CallScriptProcedure(const std::string& name, std::span<Value> a
 // calls nothing.
 void TfrxReport::FireScriptEvent(TfrxComponent* obj, const std::string& handlerName, bool always)
 {
-    if (handlerName.empty() || !(always || EngineRunning()) || !FScript)
+    if (handlerName.empty() || !(always || (CurrentEngine() && CurrentEngine()->Running())) || !FScript)
         return;
     const std::shared_ptr<TfrxReportScript> script = FScript;
     const ScriptRoutine* routine = script->FindRoutine(handlerName);

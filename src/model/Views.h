@@ -112,6 +112,10 @@ public:
     std::string OnPreviewClick;
     std::string OnPreviewDblClick;
 
+    // Run state: for a view that the engine moved into a vertical band, the
+    // band it stood on in the template.
+    TfrxComponent* OriginalBand = nullptr;
+
 private:
     TfrxDataSetBinding FDataSet;
     std::string FSavedTagStr;

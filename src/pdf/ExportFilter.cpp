@@ -5,12 +5,13 @@
 namespace orv {
 namespace {
 
-// The framework's walk over a report's prepared pages. The prepared pages
-// store does not hand pages over yet: the filter learns its report, no more.
+// The framework's walk over a report's prepared pages. No filter writes a
+// document yet: the filter learns its report, and the export says that
+// nothing was written rather than claim a file that does not exist.
 bool ExportToFilter(TfrxReport& report, TfrxCustomExportFilter& filter)
 {
     filter.Report = &report;
-    return true;
+    return false;
 }
 
 } // namespace

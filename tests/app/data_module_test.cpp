@@ -3,6 +3,8 @@
 #include "app/DataModule.h"
 #include "data/DBDataSet.h"
 #include "data/DataSources.h"
+#include "model/Modules.h"
+#include "model/Bands.h"
 #include "model/Pages.h"
 #include "model/Report.h"
 #include "model/Views.h"
@@ -14,6 +16,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 
 namespace orv {
 namespace {
@@ -69,6 +72,19 @@ TEST(DataModuleTest, ReportDatasetsOverTheQueries) {
     }
     EXPECT_EQ(dm.dsPedido->FieldAliases[3], "FECHA=FECHA");
     EXPECT_EQ(dm.dsPedidoDetalle->FieldAliases[33], "DESCRIPCION=DESCRIPCION");
+}
+
+// A template may name the module's datasets with the module's name.
+TEST(DataModuleTest, TemplatesReachItsDatasetsThroughItsName) {
+    TDM1 dm;
+    EXPECT_EQ(FindModule("dm1"), &dm);
+    std::istringstream in(
+        "<?xml version=\"1.0\"?><TfrxReport><TfrxReportPage Name=\"Page1\">"
+        "<TfrxMasterData Name=\"MasterData1\" DataSet=\"DM1.dsPedidoDetalle\"/></TfrxReportPage></TfrxReport>");
+    dm.Report->LoadTemplateFromStream(in);
+    const auto* band = static_cast<TfrxMasterData*>(dm.Report->FindObject("MasterData1"));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->DataSet(), dm.dsPedidoDetalle);
 }
 
 TEST(DataModuleTest, StoredReportPrintsTheNoDocumentPage) {

@@ -44,7 +44,13 @@ const std::vector<std::string> kLoaded = {
     "Cargando formulario en memoria.", "Cargando formulario en memoria.", "Formulario en memoria.",
     "Cargando stream.", "Stream cargado.", "Asignando impresora al formulario.",
     "configurnado opciones de impresi?n", "Formulario cargado correctamente."};
-const std::vector<std::string> kPrinted = {"Imprimiendo", "Pdf generado"};
+// The PDF writer is not there yet: nothing is written and the job says so.
+const std::vector<std::string> kPrinted = {"Imprimiendo", "No se ha podido generar el PDF"};
+// A template read into memory that the report cannot run, and why.
+std::vector<std::string> NotRunnable(const std::string& reason) {
+    return {"Cargando formulario en memoria.", "Cargando formulario en memoria.", "Formulario en memoria.",
+            "Cargando stream.", reason};
+}
 const std::vector<std::string> kEnd = {"Finalizando impresi\xF3n", "Desconectando de la base de datos"};
 
 struct Connection {
@@ -106,7 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, OrderJobTest,
     testing::Values(
         JobCase{"demo_order", kOrder + std::vector<std::string>{"-formulario", "Pedido", "-filename", "p77.pdf"},
-                "Tipo de documento ctPedidoTradevo = 10001", Retrieval("Pedido") + kLoaded + kPrinted, "0", 0},
+                "Tipo de documento ctPedidoTradevo = 10001", Retrieval("Pedido") + kLoaded + kPrinted, "1", 0},
+        // A preparation that fails with errors goes to no PDF: the errors are logged, answer 1.
+        JobCase{"template_that_fails_to_prepare", kOrder + std::vector<std::string>{"-formulario", "Falla"},
+                "Tipo de documento ctPedidoTradevo = 10001",
+                Retrieval("Falla") + kLoaded +
+                    std::vector<std::string>{"Imprimiendo", "El Dataset \"NoExiste\" no existe"},
+                "1", 0},
+        // Templates that load as nothing to run are failed retrievals: the stored page, answer 1.
+        JobCase{"template_behind_a_password", kOrder + std::vector<std::string>{"-formulario", "Clave"},
+                "Tipo de documento ctPedidoTradevo = 10001",
+                Retrieval("Clave") + NotRunnable("Invalid password") + kPrinted, "1", 0},
+        JobCase{"template_with_an_ancestor", kOrder + std::vector<std::string>{"-formulario", "Hijo"},
+                "Tipo de documento ctPedidoTradevo = 10001",
+                Retrieval("Hijo") +
+                    NotRunnable("Templates that inherit from another are not supported (ParentReport 'base.fr3')") +
+                    kPrinted,
+                "1", 0},
         JobCase{"no_arguments", {}, "Tipo de documento  = -1",
                 {"El tipo de documento no corresponde con ninguno de los admitidos."}, "0", 0},
         JobCase{"type_not_accepted", {"-tipodoc", "ctFactura", "-formulario", "Pedido"},
@@ -114,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"El tipo de documento no corresponde con ninguno de los admitidos."}, "0", 0},
         JobCase{"type_in_other_letter_case", {"-tipodoc", "CTPEDIDOTRADEVO"},
                 "Tipo de documento CTPEDIDOTRADEVO = 10001",
-                std::vector<std::string>{"Cargando formulario", "Formulario no encontrado"} + kPrinted, "0", 0},
+                std::vector<std::string>{"Cargando formulario", "Formulario no encontrado"} + kPrinted, "1", 0},
         JobCase{"template_not_in_table", kOrder + std::vector<std::string>{"-formulario", "Factura"},
                 "Tipo de documento ctPedidoTradevo = 10001",
                 Retrieval("Factura") + std::vector<std::string>{"No se ha podido leer el modelo del documento"} +
@@ -123,10 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A row whose design is no template is a failed retrieval: the stored page is printed, answer 1.
         JobCase{"template_row_holds_no_template", kOrder + std::vector<std::string>{"-formulario", "Roto"},
                 "Tipo de documento ctPedidoTradevo = 10001",
-                Retrieval("Roto") +
-                    std::vector<std::string>{"Cargando formulario en memoria.", "Cargando formulario en memoria.",
-                                             "Formulario en memoria.", "Cargando stream.", kNotATemplate} +
-                    kPrinted,
+                Retrieval("Roto") + NotRunnable(kNotATemplate) + kPrinted,
                 "1", 0},
         // A quote in either name is data, not statement text: nothing breaks and nothing else matches.
         JobCase{"quotes_in_names_are_bound_not_pasted",

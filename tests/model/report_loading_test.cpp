@@ -44,10 +44,10 @@ struct Loading : ::testing::Test {
 
     Loading() { report.EngineOptions.NewSilentMode = simSilent; }
 
-    void Load(const std::string& bytes)
+    TfrxTemplateLoad Load(const std::string& bytes)
     {
         std::istringstream in(bytes);
-        report.LoadTemplateFromStream(in);
+        return report.LoadTemplateFromStream(in);
     }
     std::string Saved(bool compressed = false)
     {
@@ -173,6 +173,8 @@ struct BadTemplate {
     // True when the report keeps what it held before the load.
     bool keepsPrevious;
     std::vector<std::string> names;
+    // What the load says about it.
+    TfrxLoadResult result = TfrxLoadResult::NotATemplate;
 };
 
 void PrintTo(const BadTemplate& c, std::ostream* os)
@@ -205,17 +207,20 @@ const BadTemplate kBadTemplates[] = {
          return Template("<TfrxReportPage Name=\"Page1\"><TfrxGadgetView Name=\"G\"><TfrxMemoView Name=\"M\"/>"
                          "</TfrxGadgetView><TfrxMemoView Name=\"Memo1\"/><TfrxGadgetView/></TfrxReportPage>");
      },
-     {"Clase no encontrada TfrxGadgetView"}, false, {"Data", "Page1", "Memo1"}},
+     {"Clase no encontrada TfrxGadgetView"}, false, {"Data", "Page1", "Memo1"}, TfrxLoadResult::Loaded},
     {"ancestor template", [] { return Template("<TfrxReportPage Name=\"Page1\"/>", " ParentReport=\"base.fr3\""); },
-     {"Templates that inherit from another are not supported (ParentReport 'base.fr3')"}, false, {"Data", "Page1"}},
+     {"Templates that inherit from another are not supported (ParentReport 'base.fr3')"}, false, {"Data", "Page1"},
+     TfrxLoadResult::NeedsAncestor},
 };
 
 class LoadingRejects : public Loading, public ::testing::WithParamInterface<BadTemplate> {};
 
 TEST_P(LoadingRejects, WithTheMessageAndTheReportAsSaid)
 {
-    Load(kHandWritten);
-    Load(GetParam().bytes());
+    EXPECT_EQ(Load(kHandWritten).Result, TfrxLoadResult::Loaded);
+    const TfrxTemplateLoad load = Load(GetParam().bytes());
+    EXPECT_EQ(load.Result, GetParam().result);
+    EXPECT_EQ(load.Result == TfrxLoadResult::Loaded ? "" : GetParam().errors.front(), load.Reason);
     EXPECT_EQ(Errors(), GetParam().errors);
     EXPECT_EQ(Names(), GetParam().names);
     EXPECT_EQ(report.ReportOptions.Name, GetParam().keepsPrevious ? "Hoja de prueba" : "");
@@ -292,7 +297,7 @@ TEST_F(Loading, APasswordIsKeptScrambledAndItsDialogCancelled)
     EXPECT_NE(saved.find(" ReportOptions.Password=\"WXY\""), std::string::npos) << saved;
     EXPECT_EQ(report.ReportOptions.Password, "abc");
 
-    Load(saved);
+    EXPECT_EQ(Load(saved).Result, TfrxLoadResult::NeedsPassword);
     EXPECT_EQ(Errors(), std::vector<std::string>{"Invalid password"});
     EXPECT_EQ(Names(), std::vector<std::string>{});
     EXPECT_EQ(report.ReportOptions.Password, "");

@@ -9,6 +9,7 @@
 #include "model/CustomEngine.h"
 #include "model/Pages.h"
 #include "model/ReportScript.h"
+#include "model/ReportServices.h"
 #include "model/Views.h"
 #include "platform/StringsText.h"
 
@@ -27,6 +28,8 @@ protected:
         band->SetName("MasterData1");
         memo = new TfrxMemoView(band);
         memo->SetName("Memo1");
+        // The objects stay those made here: no snapshot is loaded back after a run.
+        report.EngineOptions.DestroyForms = false;
     }
 
     void SetScript(const std::string& text) { SetStringsText(report.ScriptText, text); }
@@ -49,6 +52,49 @@ protected:
     TfrxMasterData* band = nullptr;
     TfrxMemoView* memo = nullptr;
 };
+
+// An engine that only keeps its run state and counts new pages.
+class StateEngine : public TfrxCustomEngine {
+public:
+    using TfrxCustomEngine::TfrxCustomEngine;
+    void FinishPage() override {}
+    void CancelKeeping() override {}
+    void NewColumn() override {}
+    void NewPage() override { ++NewPages; }
+    void ShowBand(TfrxBand*) override {}
+    void ShowBand(const TClassInfo&) override {}
+    long double HeaderReserve() override { return 0; }
+    long double FooterReserve() override { return 0; }
+    long double FreeSpace() override { return 500 - CurY(); }
+    Value AggregateValue(const std::string&, const std::string&, TfrxBand*, int) override { return {}; }
+    // Notes what the main block left for the run.
+    bool ProduceReport(bool, bool, TfrxReportPage*) override
+    {
+        Runs().push_back(VarToStr(Report().Variables.Get("Seen")));
+        return true;
+    }
+    int NewPages = 0;
+
+    static std::vector<std::string>& Runs()
+    {
+        static std::vector<std::string> runs;
+        return runs;
+    }
+    static std::unique_ptr<TfrxCustomEngine> Make(TfrxReport& report) { return std::make_unique<StateEngine>(report); }
+};
+
+// Preparations run the engine the factory makes, for the scope's life.
+class ScopedEngineFactory {
+public:
+    explicit ScopedEngineFactory(TfrxEngineFactory factory) : FPrevious(EngineFactory()) { SetEngineFactory(factory); }
+    ~ScopedEngineFactory() { SetEngineFactory(FPrevious); }
+    ScopedEngineFactory(const ScopedEngineFactory&) = delete;
+    ScopedEngineFactory& operator=(const ScopedEngineFactory&) = delete;
+
+private:
+    TfrxEngineFactory FPrevious;
+};
+
 
 // The template's script: a counter the main block sets up, and a band
 // handler that counts and changes the memo and the band.
@@ -97,7 +143,8 @@ TEST_F(ReportScriptTest, HandlersRunOnlyWhileTheEngineRunsUnlessAlways)
     report.FireScriptEvent(memo, "", true);
     report.FireScriptEvent(memo, "NoSuchHandler", true);
     EXPECT_EQ(report.Calc("Counter"), Value(std::int32_t{10}));
-    report.SetEngineRunning(true);
+    StateEngine engine(report);
+    engine.SetRunning(true);
     report.FireScriptEvent(memo, "memo1onbeforeprint", false);
     EXPECT_EQ(report.Calc("Counter"), Value(std::int32_t{11}));
 }
@@ -223,30 +270,6 @@ TEST_F(ReportScriptTest, OtherLanguagesRunThroughTheSameInterpreter)
     EXPECT_EQ(memo->Text(), u"n11\r\n");
 }
 
-// An engine that only keeps its run state and counts new pages.
-class StateEngine : public TfrxCustomEngine {
-public:
-    using TfrxCustomEngine::TfrxCustomEngine;
-    void FinishPage() override {}
-    void CancelKeeping() override {}
-    void NewColumn() override {}
-    void NewPage() override { ++NewPages; }
-    void ShowBand(TfrxBand*) override {}
-    void ShowBand(const TClassInfo&) override {}
-    long double HeaderReserve() override { return 0; }
-    long double FooterReserve() override { return 0; }
-    long double FreeSpace() override { return 500 - CurY(); }
-    Value AggregateValue(const std::string&, const std::string&, TfrxBand*, int) override { return {}; }
-    // Notes what the main block left for the run.
-    bool ProduceReport(bool, bool, TfrxReportPage*) override
-    {
-        Runs.push_back(VarToStr(Report().Variables.Get("Seen")));
-        return true;
-    }
-    int NewPages = 0;
-    std::vector<std::string> Runs;
-};
-
 TEST_F(ReportScriptTest, ScriptsReadAndMoveTheEnginesRunState)
 {
     SetScript("procedure Band(Sender: TfrxComponent);\nbegin\n"
@@ -271,18 +294,20 @@ TEST_F(ReportScriptTest, ScriptsReadAndMoveTheEnginesRunState)
 
 TEST_F(ReportScriptTest, TheMainBlockRunsBeforeTheEngineAndMayStopIt)
 {
-    StateEngine engine(report);
+    const ScopedEngineFactory factory(&StateEngine::Make);
+    StateEngine::Runs().clear();
     report.Variables.Set("Seen", Value("no"));
     SetScript("begin\n  Set('Seen', 'main')\nend.");
     ASSERT_TRUE(report.PrepareDocument()) << ErrorsText();
-    EXPECT_EQ(engine.Runs, std::vector<std::string>{"main"});
+    EXPECT_EQ(StateEngine::Runs(), std::vector<std::string>{"main"});
     // A main block that stops the report leaves the engine idle.
     SetScript("begin\n  Report.Terminated := True\nend.");
-    EXPECT_TRUE(report.PrepareDocument());
+    EXPECT_FALSE(report.PrepareDocument());
+    EXPECT_EQ(ErrorsText(), "");
     // A script that does not compile runs neither.
     SetScript("begin\n  x := 1\nend.");
     EXPECT_FALSE(report.PrepareDocument());
-    EXPECT_EQ(engine.Runs.size(), 1u);
+    EXPECT_EQ(StateEngine::Runs().size(), 1u);
 }
 
 } // namespace

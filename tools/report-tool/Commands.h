@@ -26,6 +26,7 @@ int RunCheck(const Arguments& args);
 int RunTree(const Arguments& args);
 int RunSave(const Arguments& args);
 int RunCalc(const Arguments& args);
+int RunRender(const Arguments& args);
 int RunPrepared(const Arguments& args);
 
 // Writes "report-tool: TEXT" as one line on standard error and gives kExitUsage.

@@ -16,6 +16,7 @@ const Command kCommands[] = {
     {"tree", "print the component tree of a template", RunTree},
     {"save", "load a template and save it again, plain or compressed", RunSave},
     {"calc", "evaluate an expression in an empty report and print its value", RunCalc},
+    {"render", "prepare a template over rows given as JSON", RunRender},
     {"prepared", "print the pages of a prepared report document, or save it again", RunPrepared},
 };
 
