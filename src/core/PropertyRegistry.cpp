@@ -257,6 +257,8 @@ TWideStrings& TPropInfo::WideStrings(TPersistent& obj) const
     return Access<TWideStringsAccess>().Get(obj);
 }
 
+TPersistent& TPropInfo::WideStringsObject(TPersistent& obj) const { return WideStrings(obj); }
+
 TPersistent* TPropInfo::GetObject(TPersistent& obj) const
 {
     if (FKind == TPropKind::Reference)
@@ -545,6 +547,13 @@ const TClassInfo* FindClass(std::string_view name)
         if (SameText(c->Name(), name))
             return c;
     return nullptr;
+}
+
+std::vector<const TClassInfo*> RegisteredClasses()
+{
+    ClassTable& table = Classes();
+    std::lock_guard lock(table.Lock);
+    return table.Classes;
 }
 
 const TClassInfo& GetClass(std::string_view name)

@@ -137,6 +137,8 @@ public:
     void SetWideString(TPersistent& obj, const std::u16string& value) const;
     TStringList& Strings(TPersistent& obj) const;
     TWideStrings& WideStrings(TPersistent& obj) const;
+    // The same list, for code that knows it only as a persistent object.
+    TPersistent& WideStringsObject(TPersistent& obj) const;
     // Object: the nested object; Reference: the referenced component (or none).
     TPersistent* GetObject(TPersistent& obj) const;
     TComponent* GetReference(const TPersistent& obj) const;
@@ -489,6 +491,8 @@ using TClassSource = void (*)();
 void AddClassSource(TClassSource source);
 // By name, ignoring letter case; none when nobody registered it.
 const TClassInfo* FindClass(std::string_view name);
+// Every registered class, in the order of registration.
+std::vector<const TClassInfo*> RegisteredClasses();
 // Fails with "Class <name> not found" when nobody registered it.
 const TClassInfo& GetClass(std::string_view name);
 // Makes a component of a registered class, with its owner (and parent).

@@ -4,7 +4,7 @@
 namespace orv {
 
 // Makes the dataset classes known to the class registry, so that templates
-// holding them load.
+// holding them load, and the base class scripts name in casts.
 void RegisterDataSetClasses();
 
 } // namespace orv

@@ -20,6 +20,12 @@ inline constexpr const char* UnknownPictureFormat = "Unknown picture format %s";
 inline constexpr const char* NoStreamToRead = "The serializer has no stream to read from";
 inline constexpr const char* NoStreamToWrite = "The serializer has no stream to write to";
 
+// The report's script; completed with the place ("line:column") and the message.
+inline constexpr const char* clScrError = "Error en el script en %s: %s";
+// What scripts ask of the engine outside a run, or with no band.
+inline constexpr const char* EngineNotRunning = "El motor del informe no est\xE1 en marcha";
+inline constexpr const char* EngineNeedsABand = "ShowBand necesita una banda";
+
 // Memos
 inline constexpr const char* NoMemoMeasurer = "No text layout is installed to measure %s";
 

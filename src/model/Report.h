@@ -17,6 +17,7 @@
 #include <ostream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -126,7 +127,7 @@ public:
     // run ended and no error was collected.
     bool PrepareDocument(bool DiscardPrevious = true);
 
-    // --- what a preparation uses of the report (ReportRun.cpp) ---
+    // --- what a preparation uses of the report (ReportRun.cpp, Report_script.cpp) ---
     // Adds "El Dataset "X" no existe" for every listed dataset that is not
     // there; true when Errors is empty afterwards.
     bool VerifyDatasetList();
@@ -253,6 +254,15 @@ public:
     // The script environment expressions see (made on first use): the engine
     // sets its variables Value and Self.
     TfrxReportScript& Script();
+
+    // --- the report's own script (Report_script.cpp) ---
+    // Runs the main block of the script compiled last, when it has a
+    // statement; a failure is raised as "Error en el script en PLACE: TEXT".
+    void ExecuteScriptMainBlock();
+    // Calls the script procedure of that name with the arguments (var
+    // parameters are written back into them); false when the script has no
+    // such procedure. A failure is raised naming the procedure.
+    bool CallScriptProcedure(const std::string& name, std::span<Value> args);
 
     // The prepared pages of the last run, owned by the report.
     TfrxPreviewPages& PreviewPages() const { return *FPreviewPages; }

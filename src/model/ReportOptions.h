@@ -5,6 +5,7 @@
 #include "core/Persistent.h"
 #include "model/Picture.h"
 #include "platform/StringList.h"
+#include "script/ScriptLimits.h"
 
 #include <string>
 
@@ -35,6 +36,9 @@ public:
     bool UseFileCache = false;
     bool DestroyForms = true;
     bool ThreadSafeMode = false;
+    // Not stored: the statements (and loop turns) the report's script may run
+    // in one preparation before it is stopped with an error.
+    long long MaxScriptSteps = kDefaultScriptStepLimit;
 };
 
 class TfrxPreviewOptions : public TPersistent {

@@ -100,6 +100,8 @@ bool Run(TfrxReport& report, const TfrxPrepareSettings& settings)
     if (!report.CompileReportScript(report))
         return false;
     Fire(report.OnAfterScriptCompile, report);
+    // Once per preparation, before the layout (a double pass runs it once too).
+    report.ExecuteScriptMainBlock();
     if (report.Terminated)
         return false;
     const TfrxEngineFactory factory = EngineFactory();

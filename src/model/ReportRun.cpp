@@ -1,10 +1,8 @@
-// What a preparation uses of the report itself: the dataset list check, the
-// compile step and the one entry through which script handlers are called.
+// What a preparation uses of the report itself: the dataset list check (the
+// compile step and the script handlers are the report's script's own).
 #include "model/Report.h"
 
-#include "model/CustomEngine.h"
 #include "model/ModelMessages.h"
-#include "model/ReportScript.h"
 #include "platform/StringFormat.h"
 
 namespace orv {
@@ -17,22 +15,6 @@ bool TfrxReport::VerifyDatasetList()
             AddError(Format(msg::clDSNotExist, {item.DataSetName()}));
     }
     return Errors().Count() == 0;
-}
-
-bool TfrxReport::CompileReportScript(TfrxReport& target)
-{
-    // Names that expressions resolved before the run may have changed.
-    target.ExpressionCache().Clear();
-    return true;
-}
-
-void TfrxReport::FireScriptEvent(TfrxComponent* obj, const std::string& handlerName, bool always)
-{
-    if (handlerName.empty() || !(always || (Engine() && Engine()->Running())))
-        return;
-    // The report's script procedures are not run yet: the handler is named
-    // but nothing executes it.
-    (void)obj;
 }
 
 } // namespace orv

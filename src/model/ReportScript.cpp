@@ -1,13 +1,18 @@
 #include "model/ReportScript.h"
 
 #include "core/PropertyRegistry.h"
+#include "core/WideStrings.h"
 #include "model/Bands.h"
 #include "model/CustomEngine.h"
+#include "model/Font.h"
+#include "model/Pages.h"
 #include "model/Report.h"
+#include "model/Views.h"
 #include "platform/Exception.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
+#include "script/ScriptClasses.h"
 
 #include <mutex>
 
@@ -24,6 +29,9 @@ constexpr const char* kAggregates[] = {
 };
 
 TfrxDataSet& DataSetOf(TObject& self) { return static_cast<TfrxDataSet&>(self); }
+TWideStrings& LinesOf(TObject& self) { return static_cast<TWideStrings&>(self); }
+Value Int(std::int64_t i) { return MakeInteger(i); }
+Value Done() { return Value(); }
 
 using MethodImpl = Value (*)(TObject& self, CallArgs& args);
 
@@ -33,10 +41,16 @@ struct MethodRow {
     MethodImpl impl;
 };
 
-// What scripts may ask of the report and of its datasets by name.
+// What scripts may ask of the report, its datasets, its components and the
+// lines of its memos by name.
 const MethodRow kMethods[] = {
     {&TfrxReport::StaticClass, "function Calc(const Expr: String): Variant",
      [](TObject& self, CallArgs& a) { return static_cast<TfrxReport&>(self).CalcFromScript(a.Str(0)); }},
+    {&TfrxComponent::StaticClass, "function FindObject(Name: String): TfrxComponent",
+     [](TObject& self, CallArgs& a) {
+         TObject* found = static_cast<TfrxComponent&>(self).FindObject(a.Str(0));
+         return Value(found);
+     }},
     {&TfrxDataSet::StaticClass, "function Value(Index: String): Variant",
      [](TObject& self, CallArgs& a) { return DataSetOf(self).Value(a.Str(0)); }},
     {&TfrxDataSet::StaticClass, "function DisplayText(Index: String): String",
@@ -57,6 +71,40 @@ const MethodRow kMethods[] = {
      [](TObject& self, CallArgs&) { return Value(std::int32_t{DataSetOf(self).RecNo}); }},
     {&TfrxDataSet::StaticClass, "function Eof: Boolean",
      [](TObject& self, CallArgs&) { return Value(DataSetOf(self).Eof()); }},
+    {&TfrxDataSet::StaticClass, "procedure Open", [](TObject& self, CallArgs&) { return DataSetOf(self).Open(), Done(); }},
+    {&TfrxDataSet::StaticClass, "procedure Close", [](TObject& self, CallArgs&) { return DataSetOf(self).Close(), Done(); }},
+    {&TfrxDataSet::StaticClass, "procedure First", [](TObject& self, CallArgs&) { return DataSetOf(self).First(), Done(); }},
+    {&TfrxDataSet::StaticClass, "procedure Next", [](TObject& self, CallArgs&) { return DataSetOf(self).Next(), Done(); }},
+    {&TfrxDataSet::StaticClass, "procedure Prior", [](TObject& self, CallArgs&) { return DataSetOf(self).Prior(), Done(); }},
+    {&TfrxDataSet::StaticClass, "procedure GetFieldList(List: TStrings)",
+     [](TObject& self, CallArgs& a) {
+         auto* list = dynamic_cast<TfsStringList*>(VarToObject(a[0]));
+         if (!list)
+             throw Exception(evalmsg::NilObject);
+         DataSetOf(self).GetFieldList(list->List());
+         return Done();
+     }},
+    {&TWideStrings::StaticClass, "function Add(S: String): Integer",
+     [](TObject& self, CallArgs& a) {
+         LinesOf(self).Add(VarToWideStr(a[0]));
+         return Int(static_cast<std::int64_t>(LinesOf(self).Count()) - 1);
+     }},
+    {&TWideStrings::StaticClass, "procedure Clear", [](TObject& self, CallArgs&) { return LinesOf(self).Clear(), Done(); }},
+    {&TWideStrings::StaticClass, "procedure Delete(Index: Integer)",
+     [](TObject& self, CallArgs& a) { return LinesOf(self).Delete(static_cast<std::size_t>(a.Int(0))), Done(); }},
+    {&TWideStrings::StaticClass, "procedure Insert(Index: Integer; S: String)",
+     [](TObject& self, CallArgs& a) {
+         return LinesOf(self).Insert(static_cast<std::size_t>(a.Int(0)), VarToWideStr(a[1])), Done();
+     }},
+    {&TWideStrings::StaticClass, "function IndexOf(S: String): Integer",
+     [](TObject& self, CallArgs& a) {
+         const std::u16string line = VarToWideStr(a[0]);
+         const std::vector<std::u16string>& lines = LinesOf(self).Lines();
+         for (std::size_t i = 0; i < lines.size(); ++i)
+             if (lines[i] == line)
+                 return Int(static_cast<std::int64_t>(i));
+         return Int(-1);
+     }},
 };
 
 // The band an aggregate call names, when its text is not blank and names one.
@@ -73,27 +121,108 @@ int AggregateFlags(TfrxReport& report, const std::string& text)
     return Trim(text).empty() ? 0 : VarToInt32(report.Calc(text));
 }
 
-// What every script sees of the report layer: the methods above, the global
-// variables, and the variable lists read by name (Variables['Name']).
-void RegisterScriptNames()
+// Bases and parts of the report classes that templates never name but
+// scripts do: in declarations (Sender: TfrxComponent), casts and "is".
+std::vector<const TClassInfo*> ScriptOnlyClasses()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const MethodRow& m : kMethods)
-            RegisterScriptMethod(m.cls(), m.declaration, m.impl);
-        RegisterGlobalScriptObject("frxGlobalVariables", &frxGlobalVariables(), &TfrxVariables::StaticClass());
-        RegisterScriptIndexer(TfrxVariables::StaticClass(), [](TObject& self, const Value& index) {
-            return static_cast<TfrxVariables&>(self).Get(VarToStr(index));
-        });
-    });
+    return {&TPersistent::StaticClass(),       &TComponent::StaticClass(),        &TfrxComponent::StaticClass(),
+            &TfrxReportComponent::StaticClass(), &TfrxDialogComponent::StaticClass(), &TfrxView::StaticClass(),
+            &TfrxStretcheable::StaticClass(),    &TfrxBand::StaticClass(),          &TfrxDataBand::StaticClass(),
+            &TfrxPage::StaticClass(),            &TfrxDataSet::StaticClass(),
+            &TFont::StaticClass(),               &TfrxFrame::StaticClass(),         &TfrxBrushFill::StaticClass(),
+            &TWideStrings::StaticClass(),        &TfrxVariable::StaticClass(),      &TfrxVariables::StaticClass(),
+            &TfrxEngineOptions::StaticClass(),   &TfrxReportOptions::StaticClass(), &TfrxStyles::StaticClass()};
+}
+
+// Lines of a memo: an index outside them is the lines' own fault.
+std::size_t LineIndex(const Value& v)
+{
+    const std::int64_t i = VarToInt64(v);
+    return i < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(i);
+}
+
+void RegisterProperties()
+{
+    const TClassInfo& lines = TWideStrings::StaticClass();
+    RegisterScriptProperty(lines, {"Count", ScriptType::Integer, nullptr, 0,
+                                   [](TObject& self, auto) { return Int(static_cast<std::int64_t>(LinesOf(self).Count())); },
+                                   nullptr});
+    RegisterScriptProperty(lines, {"Text", ScriptType::String, nullptr, 0,
+                                   [](TObject& self, auto) { return Value(LinesOf(self).Text()); },
+                                   [](TObject& self, auto, const Value& v) { LinesOf(self).SetText(VarToWideStr(v)); }});
+    RegisterScriptProperty(lines, {"Strings", ScriptType::String, nullptr, 1,
+                                   [](TObject& self, std::span<const Value> i) {
+                                       return Value(LinesOf(self).Get(LineIndex(i[0])));
+                                   },
+                                   [](TObject& self, std::span<const Value> i, const Value& v) {
+                                       LinesOf(self).Put(LineIndex(i[0]), VarToWideStr(v));
+                                   },
+                                   true});
+    // A memo's text, whole or as its lines.
+    const TClassInfo& memo = TfrxCustomMemoView::StaticClass();
+    RegisterScriptProperty(memo, {"Text", ScriptType::String, nullptr, 0,
+                                  [](TObject& self, auto) { return Value(static_cast<TfrxCustomMemoView&>(self).Text()); },
+                                  [](TObject& self, auto, const Value& v) {
+                                      static_cast<TfrxCustomMemoView&>(self).SetText(VarToWideStr(v));
+                                  }});
+    for (const char* name : {"Lines", "Memo"})
+        RegisterScriptProperty(memo, {name, ScriptType::Object, &TWideStrings::StaticClass, 0,
+                                      [](TObject& self, auto) {
+                                          return Value(static_cast<TObject*>(&static_cast<TfrxCustomMemoView&>(self).Memo));
+                                      },
+                                      nullptr});
+    // frxGlobalVariables['Name'] and Report.Variables['Name'].
+    RegisterScriptProperty(TfrxVariables::StaticClass(),
+                           {"Variables", ScriptType::Variant, nullptr, 1,
+                            [](TObject& self, std::span<const Value> i) {
+                                return static_cast<TfrxVariables&>(self).Get(VarToStr(i[0]));
+                            },
+                            [](TObject& self, std::span<const Value> i, const Value& v) {
+                                static_cast<TfrxVariables&>(self).Set(VarToStr(i[0]), v);
+                            },
+                            true});
+    RegisterScriptProperty(TfrxReport::StaticClass(),
+                           {"Variables", ScriptType::Object, &TfrxVariables::StaticClass, 0,
+                            [](TObject& self, auto) {
+                                return Value(static_cast<TObject*>(&static_cast<TfrxReport&>(self).Variables));
+                            },
+                            nullptr});
+    RegisterScriptProperty(TfrxReport::StaticClass(),
+                           {"Terminated", ScriptType::Boolean, nullptr, 0,
+                            [](TObject& self, auto) { return Value(static_cast<TfrxReport&>(self).Terminated); },
+                            // A stop request also ends the running script at its next statement.
+                            [](TObject& self, auto, const Value& v) {
+                                auto& report = static_cast<TfrxReport&>(self);
+                                report.Terminated = VarToBool(v);
+                                if (report.Terminated)
+                                    report.Script().Stop();
+                            }});
 }
 
 } // namespace
 
-TfrxReportScript::TfrxReportScript(TfrxReport& report) : ScriptScope(&GlobalScriptScope()), FReport(report)
+void RegisterReportScriptMembers()
 {
-    RegisterScriptNames();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterScriptClasses();
+        for (const TClassInfo* cls : ScriptOnlyClasses())
+            RegisterScriptClass(*cls);
+        for (const MethodRow& m : kMethods)
+            RegisterScriptMethod(m.cls(), m.declaration, m.impl);
+        RegisterProperties();
+        RegisterGlobalScriptObject("frxGlobalVariables", &frxGlobalVariables(), &TfrxVariables::StaticClass());
+    });
+}
+
+TfrxReportScript::TfrxReportScript(TfrxReport& report)
+    : TfsScript(&GlobalScriptScope()), FReport(report), FEngine(report), FOutline(report)
+{
+    RegisterReportScriptMembers();
+    RegisterEngineScriptMembers();
     AddComponent("Report", &report);
+    AddObject("Engine", &FEngine, &FEngine.ClassInfo());
+    AddObject("Outline", &FOutline, &FOutline.ClassInfo());
     FValue = &AddVariable("Value");
     FSelf = &AddVariable("Self", ScriptType::Object);
     AddReportFunctions();
@@ -177,6 +306,8 @@ void TfrxReportScript::AddReportFunctions()
                                  try {
                                      const bool chosen = VarSame(r->Calc(a.Text(0)), Value(true));
                                      return r->Calc(a.Text(chosen ? 1 : 2));
+                                 } catch (const EScriptAbort&) {
+                                     throw;
                                  } catch (const std::exception&) {
                                      return Value();
                                  }

@@ -1,14 +1,16 @@
-// The report's script environment as expressions see it: the report's
-// objects under their names, Report, the variables Value and Self, the report
-// functions (Get, Set, IIF and the aggregates) and the expression cache,
-// whose names come after these.
+// The report's script: the program of the report's ScriptText, compiled at
+// every preparation, over the environment expressions and the program see:
+// the report's objects under their names, Report, frxGlobalVariables, the
+// variables Value and Self, the report functions (Get, Set, IIF and the
+// aggregates) and the expression cache, whose names come after these.
 #pragma once
 
 #include "model/DataSet.h"
-#include "platform/Text.h"
+#include "model/ReportScriptObjects.h"
 #include "model/SystemVariables.h"
+#include "platform/Text.h"
 #include "script/ExpressionCache.h"
-#include "script/ScriptScope.h"
+#include "script/Script.h"
 
 #include <string>
 #include <string_view>
@@ -44,7 +46,7 @@ struct TfrxResolvedName {
     bool Identifier = false;
 };
 
-class TfrxReportScript : public ScriptScope {
+class TfrxReportScript : public TfsScript {
 public:
     explicit TfrxReportScript(TfrxReport& report);
 
@@ -64,9 +66,15 @@ private:
     TfrxReport& FReport;
     ScriptVariable* FValue = nullptr;
     ScriptVariable* FSelf = nullptr;
+    TfrxScriptEngine FEngine;
+    TfrxScriptOutline FOutline;
     TfrxExpressionCache FCache{this};
     std::unordered_map<std::string, TfrxResolvedName, TextHash, std::equal_to<>> FNames;
     std::size_t FDataSetCount = 0;  // of the report's list when FNames was filled
 };
+
+// Makes the members scripts use on report objects known: datasets, string
+// lists of memos, variables, components; once per process.
+void RegisterReportScriptMembers();
 
 } // namespace orv

@@ -94,8 +94,10 @@ Value TfrxReport::CalcText(std::string_view expression, bool fromScript)
     }
     if (EngineOptions.IgnoreDevByZero && error == valuemsg::FloatDivByZero)
         return Value::Null();
+    // Worded for the script, which may catch it; when the script itself runs
+    // for an expression, that expression's Calc reports it.
     if (fromScript)
-        throw ECalcError(evalmsg::ScriptCalcError + error);
+        throw Exception(evalmsg::ScriptCalcError + error);
     const std::string message = CurrentObjectName.empty() ? error : CurrentObjectName + ": " + error;
     if (FQuietCalcs == 0)
         AddError(message);

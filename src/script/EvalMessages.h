@@ -33,4 +33,21 @@ inline constexpr const char* OleNotAvailable = "No hay objetos OLE en esta plata
 // Completed with the limit.
 inline constexpr const char* ArrayTooLarge = "Una matriz no puede tener m\xE1s de %d elementos";
 
+// Running whole scripts. Completed with the limit.
+inline constexpr const char* TooManyObjects = "El script cre\xF3 demasiados objetos (m\xE1s de %d)";
+inline constexpr const char* CallsTooDeep = "Demasiadas llamadas anidadas en el script (m\xE1s de %d)";
+inline constexpr const char* StepLimitReached = "El script no termin\xF3 tras %d pasos";
+inline constexpr const char* BreakOutsideLoop = "Break o Continue fuera de un bucle";
+// Completed with the class name.
+inline constexpr const char* CannotCreate = "No se pueden crear objetos de la clase %s";
+// A script procedure that failed while the report ran it for an event;
+// completed with the procedure's name, the place of the failing statement
+// and the message.
+inline constexpr const char* HandlerFailedAt = "Error en %s (%s): %s";
+inline constexpr const char* HandlerFailed = "Error en %s: %s";
+
+// The platform's texts for faults of objects that scripts meet.
+inline constexpr const char* NilObject = "Access violation: the object is nil";
+inline constexpr const char* InvalidCast = "Invalid class typecast";
+
 } // namespace orv::evalmsg

@@ -83,7 +83,7 @@ std::string TfrxExpressionCache::Wrap(std::string_view language, std::size_t n, 
     return w.head + std::to_string(n) + w.middle + std::string(text) + w.tail;
 }
 
-std::shared_ptr<const CompiledExpression> TfrxExpressionCache::Compile(std::string_view text, std::string& error)
+std::shared_ptr<const CompiledCode> TfrxExpressionCache::Compile(std::string_view text, std::string& error)
 {
     ++FCompilations;
     const std::string source = Wrap(FLanguage, FItems.size(), text);
@@ -119,7 +119,7 @@ Value TfrxExpressionCache::Evaluate(std::string_view text, std::string& error)
         it = FItems.emplace(std::string(text), std::move(compiled)).first;
     }
     // Held here: a nested evaluation may clear the cache while this one runs.
-    const std::shared_ptr<const CompiledExpression> run = it->second;
+    const std::shared_ptr<const CompiledCode> run = it->second;
     try {
         return run->Run();
     } catch (const ECalcError&) {

@@ -45,13 +45,13 @@ public:
     static std::string Wrap(std::string_view language, std::size_t n, std::string_view text);
 
 private:
-    std::shared_ptr<const CompiledExpression> Compile(std::string_view text, std::string& error);
+    std::shared_ptr<const CompiledCode> Compile(std::string_view text, std::string& error);
 
     ScriptScope FScope;
     std::string FLanguage = "PascalScript";
     // Texts compare exactly: 'a' and 'A' are different expressions. Found
     // by the caller's text as it is, without a copy.
-    std::unordered_map<std::string, std::shared_ptr<const CompiledExpression>, TextHash, std::equal_to<>> FItems;
+    std::unordered_map<std::string, std::shared_ptr<const CompiledCode>, TextHash, std::equal_to<>> FItems;
     std::size_t FCompilations = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/ValueMessages.h"
 #include "script/EvalMessages.h"
+#include "script/ScriptLimits.h"
 
 #include <chrono>
 #include <cmath>
@@ -24,9 +25,6 @@
 namespace orv {
 
 namespace {
-
-// The most elements VarArrayCreate makes.
-constexpr int kMaxArrayElements = 1 << 20;
 
 // Variant type codes as VarType gives them.
 constexpr std::int32_t kVarArrayOfVariant = 0x200C;

@@ -2,15 +2,63 @@
 
 #include "core/Persistent.h"
 #include "core/PropertyRegistry.h"
+#include "platform/ColorNames.h"
 #include "platform/Text.h"
+#include "script/ScriptRuntime.h"
+#include "script/ScriptClasses.h"
 
 #include <mutex>
-#include <deque>
-#include <vector>
+#include <set>
+#include <unordered_map>
 
 namespace orv {
 
 namespace {
+
+// The members of the enumerations and sets of every registered class
+// (haCenter, fsBold, ...) by lower-case name, with their ordinals. Classes
+// registered later make the table be built again.
+class EnumMembers {
+public:
+    bool Find(std::string_view name, std::int32_t& ordinal)
+    {
+        std::lock_guard lock(FLock);
+        const std::vector<const TClassInfo*> classes = RegisteredClasses();
+        if (classes.size() != FClassCount) {
+            FMembers.clear();
+            std::set<const TClassInfo*> seen;
+            for (const TClassInfo* c : classes)
+                Collect(*c, seen);
+            FClassCount = classes.size();
+        }
+        auto it = FMembers.find(LowerCase(name));
+        if (it == FMembers.end())
+            return false;
+        ordinal = it->second;
+        return true;
+    }
+
+private:
+    // A class's properties, and those of the objects it holds (a memo's font).
+    void Collect(const TClassInfo& cls, std::set<const TClassInfo*>& seen)
+    {
+        if (!seen.insert(&cls).second)
+            return;
+        for (const TPropInfo& p : cls.Properties()) {
+            if ((p.Kind() == TPropKind::Enumeration || p.Kind() == TPropKind::Set) && p.Enum()) {
+                const std::vector<std::string>& members = p.Enum()->Members();
+                for (std::size_t i = 0; i < members.size(); ++i)
+                    FMembers.emplace(LowerCase(members[i]), static_cast<std::int32_t>(i));
+            }
+            if (p.Kind() == TPropKind::Object && p.ValueClass())
+                Collect(*p.ValueClass(), seen);
+        }
+    }
+
+    std::mutex FLock;
+    std::size_t FClassCount = 0;
+    std::unordered_map<std::string, std::int32_t> FMembers;
+};
 
 // Objects registered for every script, by lower-case name.
 struct GlobalObjectTable {
@@ -44,12 +92,22 @@ public:
             out.function = f;
             return true;
         }
-        if (const TClassInfo* cls = FindClass(name)) {
+        if (const TClassInfo* cls = FindScriptClass(name)) {
             out = Symbol{Symbol::Kind::Class, cls->Name()};
             out.cls = cls;
             return true;
         }
-        return false;
+        std::int32_t ordinal = 0;
+        if (!FEnums.Find(name, ordinal)) {
+            TColor color = 0;
+            if (!ColorByName(name, color))
+                return false;
+            ordinal = static_cast<std::int32_t>(color);
+        }
+        out = Symbol{Symbol::Kind::Constant, std::string(name)};
+        out.type = ScriptType::Integer;
+        out.constant = Value(ordinal);
+        return true;
     }
 
 private:
@@ -63,29 +121,9 @@ private:
         out = it->second;
         return true;
     }
+
+    mutable EnumMembers FEnums;
 };
-
-struct MethodTable {
-    std::mutex lock;
-    std::deque<std::pair<const TClassInfo*, ScriptMethod>> methods;  // stable addresses
-};
-
-MethodTable& Methods()
-{
-    static MethodTable table;
-    return table;
-}
-
-struct IndexerTable {
-    std::mutex lock;
-    std::deque<std::pair<const TClassInfo*, ScriptIndexer>> indexers;  // stable addresses
-};
-
-IndexerTable& Indexers()
-{
-    static IndexerTable table;
-    return table;
-}
 
 } // namespace
 
@@ -106,14 +144,23 @@ bool ScriptScope::FindOwn(std::string_view name, Symbol& out) const
     return true;
 }
 
-ScriptVariable& ScriptScope::AddVariable(std::string_view name, ScriptType type)
+// A name declared again keeps its variable (code compiled against the
+// first declaration reads the same one), with the new type.
+ScriptVariable& ScriptScope::AddVariable(std::string_view name, ScriptType type, const TClassInfo* cls,
+                                         std::vector<std::int64_t> lowBounds)
 {
-    ScriptVariable& v = FVariables.emplace_back(ScriptVariable{std::string(name), Value::Null(), type});
-    Symbol s{Symbol::Kind::Variable, v.name};
+    Symbol& s = FSymbols[LowerCase(name)];
+    ScriptVariable* v = s.kind == Symbol::Kind::Variable && s.variable ? s.variable : nullptr;
+    if (!v)
+        v = &FVariables.emplace_back(ScriptVariable{std::string(name), Value::Null(), type});
+    v->type = type;
+    v->cls = cls;
+    s = Symbol{Symbol::Kind::Variable, v->name};
     s.type = type;
-    s.variable = &v;
-    FSymbols[LowerCase(name)] = s;
-    return v;
+    s.variable = v;
+    s.cls = cls;
+    s.lowBounds = std::move(lowBounds);
+    return *v;
 }
 
 void ScriptScope::AddConstant(std::string_view name, Value value)
@@ -156,6 +203,26 @@ void ScriptScope::AddComponent(std::string_view name, TComponent* component)
     FSymbols[LowerCase(name)].component = component;
 }
 
+void ScriptScope::AddLocal(std::string_view name, int slot, int level, ScriptType type, const TClassInfo* cls,
+                           std::vector<std::int64_t> lowBounds)
+{
+    Symbol s{Symbol::Kind::Local, std::string(name)};
+    s.type = type;
+    s.cls = cls;
+    s.slot = slot;
+    s.level = level;
+    s.lowBounds = std::move(lowBounds);
+    FSymbols[LowerCase(name)] = std::move(s);
+}
+
+void ScriptScope::AddRoutine(const ScriptRoutine& routine)
+{
+    Symbol s{Symbol::Kind::Routine, routine.decl.name};
+    s.type = routine.decl.result;
+    s.routine = &routine;
+    FSymbols[LowerCase(routine.decl.name)] = std::move(s);
+}
+
 void ScriptScope::Clear()
 {
     FSymbols.clear();
@@ -174,43 +241,6 @@ void RegisterGlobalScriptObject(std::string_view name, TObject* object, const TC
     GlobalObjectTable& t = GlobalObjects();
     std::lock_guard lock(t.lock);
     t.objects[LowerCase(name)] = ObjectSymbol(name, object, cls);
-}
-
-void RegisterScriptMethod(const TClassInfo& cls, std::string_view declaration,
-                          std::function<Value(TObject& self, CallArgs& args)> impl)
-{
-    MethodTable& t = Methods();
-    std::lock_guard lock(t.lock);
-    t.methods.emplace_back(&cls, ScriptMethod{ParseDeclaration(declaration), std::move(impl)});
-}
-
-const ScriptMethod* FindScriptMethod(const TClassInfo& cls, std::string_view name)
-{
-    MethodTable& t = Methods();
-    std::lock_guard lock(t.lock);
-    for (const TClassInfo* c = &cls; c; c = c->Parent())
-        for (const auto& [owner, method] : t.methods)
-            if (owner == c && SameText(method.decl.name, name))
-                return &method;
-    return nullptr;
-}
-
-void RegisterScriptIndexer(const TClassInfo& cls, ScriptIndexer indexer)
-{
-    IndexerTable& t = Indexers();
-    std::lock_guard lock(t.lock);
-    t.indexers.emplace_back(&cls, std::move(indexer));
-}
-
-const ScriptIndexer* FindScriptIndexer(const TClassInfo& cls)
-{
-    IndexerTable& t = Indexers();
-    std::lock_guard lock(t.lock);
-    for (const TClassInfo* c = &cls; c; c = c->Parent())
-        for (const auto& [owner, indexer] : t.indexers)
-            if (owner == c)
-                return &indexer;
-    return nullptr;
 }
 
 } // namespace orv

@@ -1,33 +1,37 @@
-// The names a compiled expression can see: variables, constants, functions,
-// objects and classes, in scopes chained from the innermost (an expression
-// cache's own implicit variables) through the report's script to the names
-// registered for every script.
+// The names compiled code can see: variables, constants, functions, objects,
+// classes, and a script's own locals and routines, in scopes chained from the
+// innermost (a routine's locals, an expression cache's implicit variables)
+// through the report's script to the names registered for every script.
 #pragma once
 
 #include "platform/Value.h"
 #include "script/FunctionLibrary.h"
 #include "script/ScriptTypes.h"
 
+#include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
 class TClassInfo;
 class TComponent;
 class TObject;
+class ScriptRuntime;
+struct ScriptRoutine;
 
 struct ScriptVariable {
     std::string name;
     Value value = Value::Null();
-    ScriptType type = ScriptType::Variant;
+    ScriptType type = ScriptType::Variant;  // what stored values are converted to
+    const TClassInfo* cls = nullptr;        // an object's class, checked when stored
 };
 
 struct Symbol {
-    enum class Kind { Constant, Variable, Function, Object, Class };
+    enum class Kind { Constant, Variable, Function, Object, Class, Local, Routine };
     Symbol() = default;
     Symbol(Kind k, std::string n) : kind(k), name(std::move(n)) {}
 
@@ -39,7 +43,11 @@ struct Symbol {
     const FunctionEntry* function = nullptr; // Function
     TObject* object = nullptr;               // Object
     TComponent* component = nullptr;         // Object, when it is a component (followed by its life)
-    const TClassInfo* cls = nullptr;         // Object (its class, when known), Class
+    const TClassInfo* cls = nullptr;         // Object, Variable, Local (its class, when known), Class
+    int slot = -1;                           // Local: its place in the frame
+    int level = 0;                           // Local: the nesting level of its routine
+    const ScriptRoutine* routine = nullptr;  // Routine
+    std::vector<std::int64_t> lowBounds;     // Variable, Local: the first index of each array dimension
 };
 
 class ScriptScope {
@@ -57,13 +65,23 @@ public:
     // Only the names of this scope.
     virtual bool FindOwn(std::string_view name, Symbol& out) const;
 
-    ScriptVariable& AddVariable(std::string_view name, ScriptType type = ScriptType::Variant);
+    // The variable starts as Null; a declaration sets its first value.
+    ScriptVariable& AddVariable(std::string_view name, ScriptType type = ScriptType::Variant,
+                                const TClassInfo* cls = nullptr, std::vector<std::int64_t> lowBounds = {});
     void AddConstant(std::string_view name, Value value);
     void AddFunction(FunctionEntry entry);
     void AddObject(std::string_view name, TObject* object, const TClassInfo* cls);
     void AddComponent(std::string_view name, TComponent* component);
+    // A name of a routine's frame, while the routine compiles.
+    void AddLocal(std::string_view name, int slot, int level, ScriptType type, const TClassInfo* cls = nullptr,
+                  std::vector<std::int64_t> lowBounds = {});
+    void AddRoutine(const ScriptRoutine& routine);
     // Everything this scope declared goes.
     void Clear();
+
+    // Where code compiled against this scope counts its steps and keeps the
+    // objects it makes: the nearest scope that has a runtime, or none.
+    virtual ScriptRuntime* Runtime() const { return FParent ? FParent->Runtime() : nullptr; }
 
 private:
     const ScriptScope* FParent;
@@ -73,29 +91,13 @@ private:
 };
 
 // The names every script sees: True, False, nil, Null, the objects
-// registered below, the built-in library and the registered classes.
+// registered below, the built-in library, the registered classes, the members
+// of their enumerations and the colours.
 const ScriptScope& GlobalScriptScope();
 
 // An object that every script sees under a name; the layers above the script
 // register theirs (the report's frxGlobalVariables). A later registration of
 // the same name replaces the earlier one.
 void RegisterGlobalScriptObject(std::string_view name, TObject* object, const TClassInfo* cls);
-
-// The default indexed property of a class: Target[Index] on an object of the
-// class (or of a descendant) reads it.
-using ScriptIndexer = std::function<Value(TObject& self, const Value& index)>;
-void RegisterScriptIndexer(const TClassInfo& cls, ScriptIndexer indexer);
-// The indexer of the class or its nearest ancestor, or none.
-const ScriptIndexer* FindScriptIndexer(const TClassInfo& cls);
-
-// Methods that scripts may call on objects of a class (and its descendants).
-struct ScriptMethod {
-    RoutineDecl decl;
-    std::function<Value(TObject& self, CallArgs& args)> impl;
-};
-void RegisterScriptMethod(const TClassInfo& cls, std::string_view declaration,
-                          std::function<Value(TObject& self, CallArgs& args)> impl);
-// The method of that name of the class or its nearest ancestor, or none.
-const ScriptMethod* FindScriptMethod(const TClassInfo& cls, std::string_view name);
 
 } // namespace orv

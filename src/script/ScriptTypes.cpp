@@ -6,6 +6,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/Text.h"
 #include "script/EvalMessages.h"
+#include "script/ScriptClasses.h"
 #include "script/ScriptMessages.h"
 
 #include <cctype>
@@ -114,7 +115,7 @@ ScriptType TypeOfName(std::string_view name)
     for (const TypeName& t : kTypeNames)
         if (SameText(name, t.name))
             return t.type;
-    if (FindClass(name))
+    if (FindScriptClass(name))
         return ScriptType::Object;
     throw Exception(FormatMessage(evalmsg::UnknownType, {std::string(name)}));
 }

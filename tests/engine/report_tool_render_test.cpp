@@ -94,6 +94,49 @@ TEST_F(RenderTest, TheProcessLocalePicksTheFormats)
         unsetenv("LC_ALL");
 }
 
+// The template's script: the main block sets a counter up once, the row
+// band's handler counts and rewrites the row's memo; a handler that fails
+// ends the run with its name and place.
+TEST_F(RenderTest, TheTemplatesScriptRunsItsMainBlockAndBandHandlers)
+{
+    // The row band's handler adds STEP to the counter.
+    const auto templateWith = [](const std::string& step) {
+        std::string script = "var Counter, Zero: Integer;&#13;&#10;"
+                             "procedure RowOnBeforePrint(Sender: TfrxComponent);&#13;&#10;"
+                             "begin&#13;&#10;"
+                             "  Counter := Counter + STEP;&#13;&#10;"
+                             "  Cell.Text := 'Line ' + IntToStr(Counter)&#13;&#10;"
+                             "end;&#13;&#10;"
+                             "begin&#13;&#10;  Counter := 10&#13;&#10;end.";
+        script.replace(script.find("STEP"), 4, step);
+        std::string text = kTemplate;
+        const std::string head = "<TfrxReport Version=\"5.1.12\"";
+        text.insert(text.find(head) + head.size(),
+                    " ScriptLanguage=\"PascalScript\" ScriptText.Text=\"" + script + "\"");
+        text.insert(text.find("DataSetName=\"Lines\" RowCount"), "OnBeforePrint=\"RowOnBeforePrint\" ");
+        return text;
+    };
+    Write("scripted.xml", templateWith("1"));
+    const ProcessResult r =
+        RunReportTool({"render", Path("scripted.xml"), "--data", Path("rows.json"), "--prepared", Path("out.xml")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    TfrxReport report(nullptr);
+    ASSERT_TRUE(report.PreviewPages().ReadPreparedFile(Path("out.xml")));
+    std::vector<std::string> cells;
+    for (const RecordedPage& page : ReadPages(report.PreviewPages()))
+        for (const RecordedBand& b : page.bands)
+            for (const RecordedView& v : b.views)
+                if (v.name == "Cell")
+                    cells.push_back(v.text);
+    EXPECT_EQ(cells, (std::vector<std::string>{"Line 11", "Line 12", "Line 13", "Line 14"}));
+
+    Write("failing.xml", templateWith("1 div Zero"));
+    const ProcessResult failed =
+        RunReportTool({"render", Path("failing.xml"), "--data", Path("rows.json"), "--prepared", Path("bad.xml")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, "Error en RowOnBeforePrint (4:3): Division by zero\n");
+}
+
 TEST_F(RenderTest, RefusesBadInputAndWritesNothing)
 {
     const struct {
