@@ -100,7 +100,6 @@ void TDM1::PrintDocument() {
 }
 
 void TDM1::PrepareAndExport() {
-    Report->PrepareDocument(true);
     // A preparation that failed with errors leaves no document worth a PDF;
     // one that was only stopped goes on with the pages it made.
     if (!Report->PrepareDocument(true) && Report->Errors().Count() > 0) {
@@ -109,13 +108,17 @@ void TDM1::PrepareAndExport() {
         ErrorFlag = 1;
         return;
     }
-    if (Report->ExportDocument(PDFExport)) {
+    const bool written = Report->ExportDocument(PDFExport);
+    // What the export noted (a glyph a font lacks, a picture it could not
+    // read) is logged either way.
+    for (const std::string& line : Report->Errors().Lines())
+        WriteLog(line);
+    if (written) {
         WriteLog(msg::PdfWritten);
         return;
     }
     // The caller must not take a missing or stale file for the order.
-    const TStringList& errors = Report->Errors();
-    WriteLog(errors.Count() ? errors[errors.Count() - 1] : std::string(kExportFailed));
+    WriteLog(kExportFailed);
     ErrorFlag = 1;
 }
 

@@ -36,11 +36,15 @@ using TfrxOLEObject = TfrxObjectKind<&RegisterOLEClasses>;
 class TfrxDotMatrixExport : public TfrxCustomExportFilter {
 public:
     explicit TfrxDotMatrixExport(TComponent* AOwner) : TfrxCustomExportFilter(AOwner) { RegisterDotMatrixClasses(); }
+    // The job never prints on a dot-matrix device: nothing is written.
+    void ExportComponent(TfrxComponent&) override {}
 };
 
+// Kept so that the module holds what it always held; it writes no pictures.
 class TfrxJPEGExport : public TfrxCustomExportFilter {
 public:
     using TfrxCustomExportFilter::TfrxCustomExportFilter;
+    void ExportComponent(TfrxComponent&) override {}
 };
 
 // Designer settings; kept so that the module holds what it always held.

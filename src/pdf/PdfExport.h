@@ -1,18 +1,47 @@
-// The PDF export filter and its document settings.
+// The PDF export filter: its document settings, and the calls through which
+// the prepared pages of a report become a PDF 1.5 file.
 #pragma once
 
 #include "pdf/ExportFilter.h"
 
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 namespace orv {
 
+class TByteSink;
+class TPdfDocument;
+class TfrxView;
+
 enum TfrxPDFEncBit { ePrint, eModify, eCopy, eAnnot };
+
+// Where the writer takes the document's date and its file identifier from.
+// The defaults read the local clock and make a random identifier; pinned
+// sources make the same input give the same bytes.
+struct TPdfSources {
+    std::function<std::tm()> Clock;
+    // The identifier's 32 hex digits; empty: derived from the document's bytes.
+    std::function<std::string()> FileIdentifier;
+    static TPdfSources System();
+    // A fixed date, and the identifier from a digest of the content.
+    static TPdfSources Deterministic();
+};
 
 class TfrxPDFExport : public TfrxCustomExportFilter {
 public:
-    explicit TfrxPDFExport(TComponent* AOwner) : TfrxCustomExportFilter(AOwner) {}
+    explicit TfrxPDFExport(TComponent* AOwner);
+    ~TfrxPDFExport() override;
+
+    std::string DescribeFilter() const override;
+    bool StartDocument() override;
+    void StartReportPage(TfrxReportPage& page, int index) override;
+    void ExportComponent(TfrxComponent& component) override;
+    void FinishReportPage(TfrxReportPage& page, int index) override;
+    void FinishDocument() override;
+    void AbandonDocument() override;
 
     bool Compressed = true;
     bool EmbeddedFonts = false;
@@ -38,6 +67,12 @@ public:
     bool FitWindow = false;
     bool CenterWindow = false;
     bool PrintScaling = false;
+    // When set, the document goes here instead of to FileName.
+    TByteSink* OutputStream = nullptr;
+    TPdfSources Sources = TPdfSources::System();
+
+private:
+    std::unique_ptr<TPdfDocument> FDocument;
 };
 
 } // namespace orv

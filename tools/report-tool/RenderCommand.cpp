@@ -19,7 +19,7 @@ namespace orv::tool {
 namespace {
 
 constexpr const char* kRenderHelp =
-    "Usage: report-tool render TEMPLATE --data FILE.json [--prepared OUT.xml] [-o OUT.pdf]\n"
+    "Usage: report-tool render TEMPLATE --data FILE.json [--prepared OUT.xml] [-o OUT.pdf] [--deterministic]\n"
     "\n"
     "Prepares the report template in TEMPLATE over the rows in FILE.json, an\n"
     "object with one array of row objects per dataset name:\n"
@@ -31,6 +31,8 @@ constexpr const char* kRenderHelp =
     "\n"
     "  --prepared OUT.xml  write the prepared report document\n"
     "  -o OUT.pdf          write the PDF\n"
+    "  --deterministic     the same input gives the same PDF bytes: a fixed\n"
+    "                      date and a file identifier made from the content\n"
     "\n"
     "A data file that is missing or malformed is reported with its place and\n"
     "exits with 2, nothing written. Errors of the preparation go to standard\n"
@@ -47,6 +49,7 @@ std::string ReadDataFile(const std::string& path)
 
 struct RenderOptions {
     std::string templateFile, dataFile, prepared, pdf;
+    bool deterministic = false;
 };
 
 } // namespace
@@ -58,7 +61,14 @@ int RunRender(const Arguments& args)
         return kExitOk;
     }
     RenderOptions o;
-    std::string fault = ReadArguments(args, "render", {{"--data", &o.dataFile}, {"--prepared", &o.prepared}, {"-o", &o.pdf}},
+    Arguments rest;
+    for (const std::string& a : args) {
+        if (a == "--deterministic")
+            o.deterministic = true;
+        else
+            rest.push_back(a);
+    }
+    std::string fault = ReadArguments(rest, "render", {{"--data", &o.dataFile}, {"--prepared", &o.prepared}, {"-o", &o.pdf}},
                                       "TEMPLATE", o.templateFile);
     if (fault.empty() && o.dataFile.empty())
         fault = "render: no --data FILE.json given; 'report-tool render --help' describes the command";
@@ -98,7 +108,11 @@ int RunRender(const Arguments& args)
         pdf.ShowDialog = false;
         pdf.ShowProgress = false;
         pdf.FileName = o.pdf;
+        if (o.deterministic)
+            pdf.Sources = TPdfSources::Deterministic();
         if (!report.ExportDocument(&pdf)) {
+            for (const std::string& e : report.Errors().Lines())
+                WriteStderr(TerminalLine(e));
             WriteStderr("report-tool render: " + o.pdf + ": no PDF was written\n");
             return kExitFailed;
         }

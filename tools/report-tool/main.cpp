@@ -4,6 +4,7 @@
 
 #include "platform/Console.h"
 
+#include <csignal>
 #include <exception>
 #include <string>
 
@@ -70,6 +71,9 @@ std::string ReadArguments(const Arguments& args, const std::string& command, std
 } // namespace orv::tool
 
 int main(int argc, char** argv) {
+    // A file size limit must fail the write that reaches it, which the PDF
+    // writer reports and cleans up after, rather than kill the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     using namespace orv::tool;
     Arguments args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

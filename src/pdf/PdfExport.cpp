@@ -1,0 +1,99 @@
+#include "pdf/PdfExport.h"
+
+#include "model/Views.h"
+#include "pdf/Md5.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfMessages.h"
+#include "platform/RandomBytes.h"
+
+#include <cstdio>
+
+namespace orv {
+namespace {
+
+std::tm LocalNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+// A random GUID in its registry form, hashed: 32 lower-case hex digits.
+std::string RandomIdentifier()
+{
+    const std::string bytes = RandomBytes(16);
+    std::string guid = "{";
+    char hex[3];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            guid += '-';
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bytes[i]));
+        guid += hex;
+    }
+    return DigestHex(Md5(guid + "}"));
+}
+
+std::tm FixedDate()
+{
+    std::tm date{};
+    date.tm_year = 2000 - 1900;
+    date.tm_mon = 0;
+    date.tm_mday = 1;
+    return date;
+}
+
+} // namespace
+
+TPdfSources TPdfSources::System() { return {&LocalNow, &RandomIdentifier}; }
+
+TPdfSources TPdfSources::Deterministic() { return {&FixedDate, nullptr}; }
+
+TfrxPDFExport::TfrxPDFExport(TComponent* AOwner) : TfrxCustomExportFilter(AOwner) {}
+
+TfrxPDFExport::~TfrxPDFExport() = default;
+
+std::string TfrxPDFExport::DescribeFilter() const { return pdfmsg::PDFexport; }
+
+bool TfrxPDFExport::StartDocument()
+{
+    FDocument.reset();
+    if (FileName.empty() && !OutputStream)
+        return false;
+    if (!DefaultPath.empty() && FileName.find('/') == std::string::npos && FileName.find('\\') == std::string::npos)
+        FileName = DefaultPath + "/" + FileName;
+    FDocument = std::make_unique<TPdfDocument>(*this, *Report);
+    return true;
+}
+
+void TfrxPDFExport::StartReportPage(TfrxReportPage& page, int index)
+{
+    if (FDocument)
+        FDocument->StartPage(page, index);
+}
+
+void TfrxPDFExport::ExportComponent(TfrxComponent& component)
+{
+    auto* view = dynamic_cast<TfrxView*>(&component);
+    if (FDocument && view && (ExportNotPrintable || view->Printable()))
+        FDocument->WriteView(*view);
+}
+
+void TfrxPDFExport::FinishReportPage(TfrxReportPage&, int)
+{
+    if (FDocument)
+        FDocument->FinishPage();
+}
+
+void TfrxPDFExport::FinishDocument()
+{
+    if (!FDocument)
+        return;
+    // The document is gone afterwards, whether it was finished or failed.
+    const std::unique_ptr<TPdfDocument> document = std::move(FDocument);
+    document->Finish();
+}
+
+void TfrxPDFExport::AbandonDocument() { FDocument.reset(); }
+
+} // namespace orv

@@ -1,0 +1,189 @@
+#include "pdf/PdfFonts.h"
+
+#include "pdf/TrueTypeFont.h"
+#include "pdf/TrueTypeSubset.h"
+#include "platform/Exception.h"
+#include "platform/FileErrors.h"
+#include "platform/FontFace.h"
+#include "platform/Zlib.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace orv {
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void AppendHex4(std::string& s, unsigned value)
+{
+    for (int shift = 12; shift >= 0; shift -= 4)
+        s += kHex[(value >> shift) & 15];
+}
+
+std::string ReadFontFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        throw Exception(FileOpenErrorText(path, errno));
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A code point from UTF-16 at I, moving I past it; a lone surrogate is itself.
+char32_t NextCodePoint(std::u16string_view text, std::size_t& i)
+{
+    const char16_t u = text[i++];
+    if (u >= 0xD800 && u < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
+        return 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i++] - 0xDC00);
+    return u;
+}
+
+// A ToUnicode map is a small PostScript program; its header and trailer are fixed.
+constexpr const char* kCMapHead =
+    "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+constexpr const char* kCMapTail = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+
+} // namespace
+
+std::string Deflate(std::string_view data)
+{
+    std::string out;
+    TStringSink sink(out);
+    TDeflateStage stage(sink, kZDefaultCompression);
+    stage.Write(data);
+    stage.Finish();
+    return out;
+}
+
+TfrxPDFFont::TfrxPDFFont(const TFontFace& face, int index) : FFace(face), FIndex(index) {}
+
+const std::string& TfrxPDFFont::FamilyName() const { return FFace.FamilyName(); }
+
+std::string TfrxPDFFont::GlyphString(std::u16string_view text, bool rightToLeft)
+{
+    std::vector<std::uint16_t> glyphs;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t ch = NextCodePoint(text, i);
+        const std::uint16_t glyph = FFace.GlyphIndex(ch);
+        if (glyph == 0) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+            bool known = false;
+            for (const std::string& m : FMissing)
+                known = known || m == code;
+            if (!known)
+                FMissing.push_back(code);
+        } else {
+            FGlyphs.try_emplace(glyph, text.substr(start, i - start));
+        }
+        glyphs.push_back(glyph);
+    }
+    std::string s = "<";
+    s.reserve(glyphs.size() * 4 + 2);
+    if (rightToLeft)
+        std::reverse(glyphs.begin(), glyphs.end());
+    for (std::uint16_t g : glyphs)
+        AppendHex4(s, g);
+    return s + ">";
+}
+
+std::string TfrxPDFFont::ToUnicodeMap() const
+{
+    std::string map = kCMapHead;
+    auto it = FGlyphs.begin();
+    while (it != FGlyphs.end()) {
+        std::string block;
+        int n = 0;
+        for (; it != FGlyphs.end() && n < 100; ++it, ++n) {
+            block += "<";
+            AppendHex4(block, it->first);
+            block += "> <";
+            for (char16_t u : it->second)
+                AppendHex4(block, u);
+            block += ">\n";
+        }
+        map += std::to_string(n) + " beginbfchar\n" + block + "endbfchar\n";
+    }
+    return map + kCMapTail;
+}
+
+std::string TfrxPDFFont::Widths(const TrueTypeFont& font) const
+{
+    std::string w = "/W [";
+    for (const auto& [glyph, text] : FGlyphs)
+        w += std::to_string(glyph) + " [" + std::to_string(font.ToThousandths(font.AdvanceWidth(glyph))) + "] ";
+    return w + "]";
+}
+
+void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed) const
+{
+    const TrueTypeFont font(ReadFontFile(FFace.FilePath()), static_cast<unsigned>(FFace.FaceIndex()));
+    std::vector<std::uint16_t> used;
+    for (const auto& entry : FGlyphs)
+        used.push_back(entry.first);
+    const TrueTypeSubset subset(font, used);
+    const std::string file = subset.Build();
+    const std::string filter = compressed ? "/Filter /FlateDecode " : "";
+    const int fontFile = out.WriteStream(filter + "/Length1 " + std::to_string(file.size()),
+                                         compressed ? Deflate(file) : file);
+
+    const std::string name = "/" + subset.Tag() + "+" +
+                             (font.PostScriptName().empty() ? std::string("Font") : font.PostScriptName());
+    const ttf::head& head = font.Head();
+    const int ascent = font.ToThousandths(font.Hhea().ascender);
+    const int descent = font.ToThousandths(font.Hhea().descender);
+    const auto& os2 = font.OS2();
+    const int capHeight = os2 && os2->sCapHeight ? font.ToThousandths(*os2->sCapHeight) : ascent;
+    const double italic = font.Post() ? font.Post()->ItalicAngleDegrees() : 0;
+    const int descriptor = out.BeginNewObject();
+    out.Line("<< /Type /FontDescriptor /FontName " + name + " /Flags " + (italic != 0 ? "96" : "32") +
+             " /FontBBox [" + std::to_string(font.ToThousandths(head.xMin)) + " " +
+             std::to_string(font.ToThousandths(head.yMin)) + " " + std::to_string(font.ToThousandths(head.xMax)) + " " +
+             std::to_string(font.ToThousandths(head.yMax)) + "] /ItalicAngle " +
+             std::to_string(static_cast<int>(italic)) + " /Ascent " + std::to_string(ascent) + " /Descent " +
+             std::to_string(descent) + " /CapHeight " + std::to_string(capHeight) + " /StemV 80 /FontFile2 " +
+             std::to_string(fontFile) + " 0 R >>");
+    out.EndObject();
+
+    const std::string cmap = ToUnicodeMap();
+    const int toUnicode = out.WriteStream(compressed ? "/Filter /FlateDecode" : "", compressed ? Deflate(cmap) : cmap);
+    const int systemInfo = out.BeginNewObject();
+    out.Line("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>");
+    out.EndObject();
+    const int cidFont = out.BeginNewObject();
+    out.Line("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name + " /CIDSystemInfo " +
+             std::to_string(systemInfo) + " 0 R /FontDescriptor " + std::to_string(descriptor) +
+             " 0 R /CIDToGIDMap /Identity /DW " + std::to_string(font.ToThousandths(font.AdvanceWidth(0))) + " " +
+             Widths(font) + " >>");
+    out.EndObject();
+    out.BeginObject(ObjectNumber);
+    out.Line("<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts [" +
+             std::to_string(cidFont) + " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>");
+    out.EndObject();
+}
+
+TfrxPDFFont& TfrxPDFFontList::Find(const std::string& filePath, int faceIndex)
+{
+    const auto key = std::make_pair(filePath, faceIndex);
+    if (auto it = FByFace.find(key); it != FByFace.end())
+        return *it->second;
+    FFonts.push_back(std::make_unique<TfrxPDFFont>(TFontFace::Open(filePath, faceIndex),
+                                                   static_cast<int>(FFonts.size())));
+    FByFace.emplace(key, FFonts.back().get());
+    return *FFonts.back();
+}
+
+void TfrxPDFFontList::Clear()
+{
+    FFonts.clear();
+    FByFace.clear();
+}
+
+} // namespace orv

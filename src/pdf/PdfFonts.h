@@ -1,0 +1,68 @@
+// The fonts of a PDF document: each installed face that memo text uses is
+// written once as a Type0 font with two-byte glyph codes (Identity-H), its
+// widths from the face's own metrics, a ToUnicode map so that text can be
+// copied and searched, and a TrueType subset of the glyphs used.
+#pragma once
+
+#include "pdf/PdfObjectWriter.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+class TFontFace;
+
+class TfrxPDFFont {
+public:
+    TfrxPDFFont(const TFontFace& face, int index);
+
+    // "/F" and the font's place in the document's list.
+    std::string ResourceName() const { return "/F" + std::to_string(FIndex); }
+    int ObjectNumber = 0;
+    // The family of the face, for messages.
+    const std::string& FamilyName() const;
+
+    // The glyph codes of Text for the "Tj" operator, "<" four hex digits per
+    // glyph ">", in reverse order for right-to-left reading. Records every
+    // glyph with the text it came from.
+    std::string GlyphString(std::u16string_view text, bool rightToLeft = false);
+    // The characters the face has no glyph for, as "U+XXXX", once each.
+    const std::vector<std::string>& MissingGlyphs() const { return FMissing; }
+
+    // Font file, descriptor, ToUnicode map, CIDFont, and the Type0 font
+    // under ObjectNumber.
+    void WriteObjects(TPdfObjectWriter& out, bool compressed) const;
+
+private:
+    std::string ToUnicodeMap() const;
+    std::string Widths(const class TrueTypeFont& font) const;
+
+    const TFontFace& FFace;
+    int FIndex;
+    // Glyph id → the text it shows (the first text met for it).
+    std::map<std::uint16_t, std::u16string> FGlyphs;
+    std::vector<std::string> FMissing;
+};
+
+// The document's fonts, in order of first use.
+class TfrxPDFFontList {
+public:
+    // The font for the face at FilePath and FaceIndex, added on first use.
+    TfrxPDFFont& Find(const std::string& filePath, int faceIndex);
+    const std::vector<std::unique_ptr<TfrxPDFFont>>& Fonts() const { return FFonts; }
+    void Clear();
+
+private:
+    std::vector<std::unique_ptr<TfrxPDFFont>> FFonts;
+    std::map<std::pair<std::string, int>, TfrxPDFFont*> FByFace;
+};
+
+// Data deflated in the zlib format at zlib's default level.
+std::string Deflate(std::string_view data);
+
+} // namespace orv

@@ -1,0 +1,180 @@
+// Memo text on a PDF page: the memo's fill, frame and shadow, then its lines
+// as the shared text layout wrapped them, each placed by the memo's
+// alignment and written as glyph codes of the memo's font.
+#include "pdf/PdfPageContent.h"
+
+#include "layout/DrawText.h"
+#include "model/Units.h"
+#include "model/Views.h"
+#include "pdf/PdfDocument.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace orv {
+namespace {
+
+constexpr long double kScale = 0.75L;
+
+long double R(long double v) { return std::nearbyint(v); }
+std::string N(long double v) { return FormatNumber(v); }
+
+// Rotations whose text runs up or down the memo exchange its width and height.
+bool Upright(int rotation)
+{
+    const int r = ((rotation % 360) + 360) % 360;
+    return (r >= 45 && r <= 135) || (r >= 225 && r <= 315);
+}
+
+TLayoutRect TextRect(const TfrxCustomMemoView& memo)
+{
+    const TfrxFrame& f = memo.Frame;
+    const long double fw = f.Width();
+    int left = static_cast<int>(R(memo.AbsLeft())), top = static_cast<int>(R(memo.AbsTop()));
+    int right = static_cast<int>(R(memo.AbsLeft() + memo.Width()));
+    int bottom = static_cast<int>(R(memo.AbsTop() + memo.Height()));
+    if (f.Typ.Has(ftLeft)) left += static_cast<int>(R((fw - 1) / 2));
+    if (f.Typ.Has(ftRight)) right -= static_cast<int>(R(fw / 2));
+    if (f.Typ.Has(ftTop)) top += static_cast<int>(R((fw - 1) / 2));
+    if (f.Typ.Has(ftBottom)) bottom -= static_cast<int>(R(fw / 2));
+    const int gx = static_cast<int>(R(memo.GapX)), gy = static_cast<int>(R(memo.GapY));
+    return {left + gx, top + gy, right - gx + 1, bottom - gy + 1};
+}
+
+} // namespace
+
+void TPdfPageContent::WriteMemo(TfrxCustomMemoView& memo)
+{
+    const TfrxFrame& frame = memo.Frame;
+    const long double l = memo.AbsLeft(), t = memo.AbsTop(), fw = frame.Width();
+    Line("q");
+    Line(Point(l - fw, t + memo.Height() + fw) + " " + N((memo.Width() + 2 * fw) * kScale) + " " +
+         N((memo.Height() + 2 * fw) * kScale) + " re");
+    Line("W");
+    Line("n");
+    const long double shadow = frame.DropShadow ? frame.ShadowWidth : 0;
+    const long double wi = memo.Width() - shadow, hi = memo.Height() - shadow;
+    if (frame.DropShadow) {
+        const std::string s = FColor(frame.ShadowColor);
+        Line(s + " rg");
+        Line(s + " RG");
+        Line(Point(l + wi, t + hi + shadow) + " " + N(shadow * kScale) + " " + N(hi * kScale) + " re");
+        Line("B");
+        Line(Point(l + shadow, t + hi + shadow) + " " + N(wi * kScale) + " " + N(shadow * kScale) + " re");
+        Line("B");
+    }
+    TfrxDrawText& layout = TfrxDrawText::Shared();
+    TfrxDrawText::Guard lock(layout);
+    layout.UseFont(memo.Font());
+    layout.Configure(memo.WordWrap, memo.AllowHTMLTags, memo.Rotation, memo.Wysiwyg, memo.Clipped, memo.WordBreak,
+                     memo.RTLReading, memo.UseDefaultCharset);
+    layout.SetSpacing(memo.LineSpacing, memo.CharSpacing, memo.ParagraphGap);
+    const TLayoutRect rect = TextRect(memo);
+    layout.SetFrame(rect, rect);
+    layout.LoadText(memo.Memo);
+    const long double lineHeight = layout.LineStep();
+    if (memo.Color() != clTransparent) {
+        Line(FColor(memo.Color()) + " rg");
+        Line(Point(l, t + hi) + " " + N(wi * kScale) + " " + N(hi * kScale) + " re");
+        Line("f");
+    }
+    WriteFrameLines(memo);
+    const int fontSize = memo.Font().Size();
+    if (memo.Rotation > 0) {
+        const long double angle = memo.Rotation * std::numbers::pi_v<long double> / 180;
+        const long double c = std::cos(angle), s = std::sin(angle);
+        long double px, py;
+        if (memo.Rotation % 90 == 0 && memo.Rotation % 360 != 0) {
+            px = ToPageX((fontSize * 0.8L + memo.Width()) / 2 + l);
+            py = ToPageY(t + memo.Height() / 2);
+        } else {
+            const bool up = Upright(memo.Rotation);
+            const long double F = up ? memo.Height() : memo.Width(), G = up ? memo.Width() : memo.Height();
+            px = ToPageX(l + (F * c + G * s) / 2);
+            py = ToPageY(t + (F * s + G * c) / 2);
+        }
+        Line(N(c) + " " + N(s) + " " + N(-s) + " " + N(c) + " " + N(px) + " " + N(py) + " cm");
+    }
+    if (memo.Underlines && lineHeight > 0) {
+        const long n = static_cast<long>(std::trunc(memo.Height() / lineHeight));
+        Line("[] 0 d");
+        for (long i = 1; i <= n; ++i) {
+            const long double y = ToPageY(t + memo.GapY + 1 + i * lineHeight);
+            Line(FColor(frame.Color()) + " RG");
+            Line(N(fw * kScale) + " w");
+            Line(N(ToPageX(l)) + " " + N(y) + " m");
+            Line(N(ToPageX(l + memo.Width())) + " " + N(y) + " l");
+            Line("S");
+        }
+    }
+    WriteTextLines(memo, lineHeight);
+    Line("Q");
+}
+
+void TPdfPageContent::WriteTextLines(TfrxCustomMemoView& memo, long double lineHeight)
+{
+    TfrxDrawText& layout = TfrxDrawText::Shared();
+    const std::vector<TfrxLaidLine>& lines = layout.LaidLines();
+    if (lines.empty())
+        return;
+    const TResolvedFont& face = layout.MeasuringFont().Resolved();
+    TfrxPDFFont& font = FDocument.Font(face.FilePath, face.FaceIndex);
+    const int fontSize = memo.Font().Size();
+    Line(font.ResourceName() + " " + std::to_string(fontSize) + " Tf");
+    const TColor color = memo.Font().Color() == clTransparent ? 0 : memo.Font().Color();
+    const std::string colorText = FColor(color);
+    Line(colorText + " rg");
+    const long double cs = memo.CharSpacing * kScale;
+    if (cs != 0)
+        Line(N(cs) + " Tc");
+    layout.SetSpacing(memo.LineSpacing, memo.CharSpacing, 0);
+    const long double shadow = memo.Frame.DropShadow ? memo.Frame.ShadowWidth : 0;
+    const long double wi = memo.Width() - shadow, hi = memo.Height() - shadow;
+    const long double n = static_cast<long double>(lines.size());
+    const TFontStyles style = memo.Font().Style();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].Text.empty())
+            continue;
+        const long double i = static_cast<long double>(k);
+        const long double pg = k == 0 ? memo.ParagraphGap : 0;
+        const long double shift = memo.HAlign == haRight ? cs : 0;
+        const long double wl = layout.LineWidth(k);
+        long double x, y;
+        if (memo.Rotation <= 0) {
+            const long double avail = wi - 2 * memo.GapX - pg;
+            const long double s0 = memo.AbsLeft() + 1.5L * memo.GapX + pg + 0.01L * fontSize;
+            x = memo.HAlign == haRight    ? ToPageX(s0 + avail - wl)
+                : memo.HAlign == haCenter ? ToPageX(s0 + (avail - wl) / 2)
+                                          : ToPageX(s0);
+            const long double d = memo.AbsTop() + memo.GapY - 0.1L * fontSize, v = hi - 2 * memo.GapY;
+            y = memo.VAlign == vaBottom   ? ToPageY(d + v - (n - i - 1) * lineHeight)
+                : memo.VAlign == vaCenter ? ToPageY(d + (v - n * lineHeight) / 2 + (i + 1) * lineHeight)
+                                          : ToPageY(d + (i + 1) * lineHeight);
+        } else {
+            const bool up = Upright(memo.Rotation);
+            const long double F = up ? hi : wi, G = up ? wi : hi;
+            x = kScale * (memo.HAlign == haRight ? F / 2 - wl : memo.HAlign == haCenter ? -wl / 2 : -F / 2);
+            y = 0.4L * fontSize - kScale * (memo.VAlign == vaBottom   ? G / 2 - (n - i - 1) * lineHeight
+                                            : memo.VAlign == vaCenter ? (i + 1) * lineHeight - n * lineHeight / 2
+                                                                      : (i + 1) * lineHeight - G / 2);
+        }
+        x += shift;
+        Line("BT");
+        Line(N(x) + " " + N(y) + " Td");
+        Line(font.GlyphString(lines[k].Text, memo.RTLReading) + " Tj");
+        Line("ET");
+        const long double width = wl * kScale;
+        for (auto [flag, rise] : {std::pair{fsUnderline, -0.12L}, std::pair{fsStrikeOut, 0.28L}}) {
+            if (!style.Has(flag))
+                continue;
+            Line("[] 0 d");
+            Line(colorText + " RG");
+            Line(N(fontSize * 0.08L) + " w");
+            Line(N(x) + " " + N(y + rise * fontSize) + " m");
+            Line(N(x + width) + " " + N(y + rise * fontSize) + " l");
+            Line("S");
+        }
+    }
+}
+
+} // namespace orv

@@ -1,0 +1,67 @@
+// The drawing operators of one page: each exported view becomes operators in
+// the page's content buffer, in points with the y axis pointing up, each
+// view's graphics state saved and restored around it.
+#pragma once
+
+#include "pdf/PdfNotation.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+class TPdfDocument;
+class TfrxCustomLineView;
+class TfrxCustomMemoView;
+class TfrxPictureView;
+class TfrxReportPage;
+class TfrxShapeView;
+class TfrxView;
+struct TPdfPoint;
+
+class TPdfPageContent {
+public:
+    TPdfPageContent(TPdfDocument& document, TfrxReportPage& page);
+
+    // A view's operators; a view whose geometry is not finite raises the
+    // export error that names it, and its half-written operators are dropped.
+    void WriteView(TfrxView& view);
+
+    const std::string& Buffer() const { return FBuffer; }
+    long double WidthPt() const { return FWidthPt; }
+    long double HeightPt() const { return FHeightPt; }
+    // The image objects drawn on the page, each once, in order of first use.
+    const std::vector<int>& Images() const { return FImages; }
+    // The link annotations of the page.
+    const std::vector<int>& Annotations() const { return FAnnotations; }
+
+    long double ToPageX(long double x) const { return x * 0.75L + FOffsetX; }
+    long double ToPageY(long double y) const { return FHeightPt - FOffsetY - y * 0.75L; }
+
+private:
+    void Line(std::string_view text);
+    void Dispatch(TfrxView& view);
+    void WriteLink(TfrxView& view);
+    void WriteFrameLines(TfrxView& view);
+    void WriteLine(TfrxCustomLineView& line);
+    void WriteArrow(const TPdfPoint& tip, const TPdfPoint& other, TfrxCustomLineView& line);
+    void WriteShape(TfrxShapeView& shape);
+    void WriteMemo(TfrxCustomMemoView& memo);
+    void WriteTextLines(TfrxCustomMemoView& memo, long double lineHeight);
+    void WritePicture(TfrxPictureView& picture);
+    std::string Point(long double x, long double y) const;
+    int ImageName(int object);
+
+    TPdfDocument& FDocument;
+    TPdfColorText FColor;
+    std::string FBuffer;
+    long double FWidthPt = 0;
+    long double FHeightPt = 0;
+    long double FOffsetX = 0;
+    long double FOffsetY = 0;
+    std::vector<int> FImages;
+    std::vector<int> FAnnotations;
+};
+
+} // namespace orv

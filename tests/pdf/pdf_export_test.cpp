@@ -1,0 +1,218 @@
+// The PDF writer over a report prepared in code, checked with the tools
+// people open PDFs with: the file is well formed, shows its pages and text,
+// comes out the same for the same input when pinned, and a failed export
+// leaves no file behind.
+#include "engine/ReportFixture.h"
+#include "pdf/PdfExport.h"
+#include "support/PictureBytes.h"
+#include "support/ProcessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <limits>
+#include <regex>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PdfExportTest : public ::testing::Test {
+protected:
+    // An A4 page with 10 mm margins, a header band with text, a framed
+    // memo, a line with an arrow, a shape and one picture drawn twice.
+    PdfExportTest()
+    {
+        f.page->SetPaperWidth(210);
+        f.page->SetPaperHeight(297);
+        for (long double* m : {&f.page->LeftMargin, &f.page->RightMargin, &f.page->TopMargin, &f.page->BottomMargin})
+            *m = 10;
+        band = f.Band<TfrxReportTitle>("Title", 0, 200);
+        title = f.Memo(band, "Heading", 0, 24, "Pedido N\xBA 77 para Suministros Ib\xE9ricos", 0, 500);
+        title->Frame.Typ = AllFrameSides;
+        auto* line = new TfrxLineView(band);
+        line->SetBounds(0, 40, 300, 0);
+        line->ArrowEnd = true;
+        line->ArrowLength = 400;  // longer than the line
+        auto* shape = new TfrxShapeView(band);
+        shape->SetBounds(320, 40, 60, 40);
+        shape->Shape = skEllipse;
+        shape->Frame.SetStyle(fsDash);
+        const std::string png = test::MakePng(1, 1, 8, 2, test::Bytes({255, 0, 0}));
+        for (long double left : {400, 460}) {
+            auto* picture = new TfrxPictureView(band);
+            picture->SetBounds(left, 40, 40, 40);
+            picture->Picture.SetGraphic("TPNGObject", png);
+        }
+    }
+
+    fs::path Target() const { return dir.Path() / "order.pdf"; }
+
+    bool Export(const fs::path& target, TPdfSources sources = TPdfSources::Deterministic())
+    {
+        if (f.PageCount() == 0) {
+            EXPECT_TRUE(f.Prepare());
+        }
+        TfrxPDFExport pdf(nullptr);
+        pdf.ShowDialog = false;
+        pdf.ShowProgress = false;
+        pdf.Author = u"Orvanta";
+        pdf.FileName = target.string();
+        pdf.Sources = std::move(sources);
+        return f.report.ExportDocument(&pdf);
+    }
+
+    test::ProcessResult Tool(const char* program, std::vector<std::string> args)
+    {
+        return test::RunProcess(std::string("/usr/bin/") + program, args, dir.Path());
+    }
+
+    // Every entry of the cross-reference table points at its "N 0 obj".
+    static void ExpectXrefPointsAtObjects(const std::string& pdf)
+    {
+        const std::size_t xref = std::stoul(pdf.substr(pdf.rfind("startxref") + 11));
+        ASSERT_EQ(pdf.compare(xref, 4, "xref"), 0);
+        std::smatch m;
+        const std::string table = pdf.substr(xref);
+        std::regex entry("(\\d{10}) 00000 n\r\n");
+        int number = 0;
+        for (auto it = std::sregex_iterator(table.begin(), table.end(), entry); it != std::sregex_iterator(); ++it) {
+            const std::string header = std::to_string(++number) + " 0 obj";
+            EXPECT_EQ(pdf.compare(std::stoul((*it)[1]), header.size(), header), 0) << header;
+        }
+        EXPECT_GT(number, 5);
+    }
+
+    test::ReportFixture f;
+    TfrxBand* band = nullptr;
+    TfrxMemoView* title = nullptr;
+    test::TempFolder dir{"orvanta-pdf"};
+};
+
+TEST_F(PdfExportTest, WritesAWellFormedA4DocumentWithItsText)
+{
+    ASSERT_TRUE(Export(Target()));
+    const auto check = Tool("qpdf", {"--check", Target().string()});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_EQ(check.err, "");
+    const auto info = Tool("pdfinfo", {Target().string()});
+    for (const char* line : {"PDF version:     1.5\n", "Page size:       595.5 x 842.25 pts", "Author:          Orvanta\n",
+                             "Pages:           1\n"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
+    const auto text = Tool("pdftotext", {Target().string(), "-"});
+    EXPECT_NE(text.out.find("Pedido N\xC2\xBA 77 para Suministros Ib\xC3\xA9ricos"), std::string::npos) << text.out;
+    const std::string pdf = test::ReadFileBytes(Target());
+    ExpectXrefPointsAtObjects(pdf);
+    // The picture drawn twice is one image object, listed once on its page.
+    EXPECT_NE(pdf.find("/XObject << /Im0 "), std::string::npos);
+    EXPECT_EQ(pdf.find("/Im1 "), std::string::npos);
+    const auto images = Tool("pdfimages", {"-list", Target().string()});
+    EXPECT_EQ(std::count(images.out.begin(), images.out.end(), '\n'), 2 + 2) << images.out;
+}
+
+TEST_F(PdfExportTest, PinnedSourcesGiveTheSameBytesAndOneDate)
+{
+    ASSERT_TRUE(Export(dir.Path() / "a.pdf"));
+    ASSERT_TRUE(Export(dir.Path() / "b.pdf"));
+    const std::string a = test::ReadFileBytes(dir.Path() / "a.pdf");
+    EXPECT_EQ(a, test::ReadFileBytes(dir.Path() / "b.pdf"));
+    EXPECT_NE(a.find("/CreationDate (D:20000101000000)\r\n/ModDate (D:20000101000000)"), std::string::npos);
+    // The system clock is read once: both dates agree whatever the second.
+    int readings = 0;
+    TPdfSources counted = TPdfSources::System();
+    counted.Clock = [&] {
+        ++readings;
+        return TPdfSources::Deterministic().Clock();
+    };
+    ASSERT_TRUE(Export(dir.Path() / "c.pdf", counted));
+    EXPECT_EQ(readings, 1);
+    EXPECT_NE(test::ReadFileBytes(dir.Path() / "c.pdf"), a);  // a random identifier
+}
+
+TEST_F(PdfExportTest, LinksToMissingPlacesAreDroppedAndUrisEscaped)
+{
+    title->URL = "#nowhere";
+    auto* other = f.Memo(band, "Web", 100, 20, "web", 0, 100);
+    other->Hyperlink.Kind = hkURL;
+    other->Hyperlink.Value = "https://example.org/a(b)\xF1";
+    auto* page = f.Memo(band, "Page9", 130, 20, "p9", 0, 100);
+    page->URL = "@9";
+    ASSERT_TRUE(Export(Target()));
+    const std::string pdf = test::ReadFileBytes(Target());
+    EXPECT_NE(pdf.find("/URI (https://example.org/a\\(b\\)%C3%B1)"), std::string::npos);
+    EXPECT_EQ(pdf.find("/Subtype /Link", pdf.find("/Subtype /Link") + 1), std::string::npos);
+    const auto check = Tool("qpdf", {"--check", Target().string()});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+}
+
+// The writer as the job uses it, with one view's geometry broken on its
+// way to the page.
+class BrokenViewExport : public TfrxPDFExport {
+public:
+    using TfrxPDFExport::TfrxPDFExport;
+    bool Break = false;
+    void ExportComponent(TfrxComponent& component) override
+    {
+        if (Break && component.Name() == "Heading")
+            component.SetLeft(std::numeric_limits<long double>::quiet_NaN());
+        TfrxPDFExport::ExportComponent(component);
+    }
+};
+
+TEST_F(PdfExportTest, AFailedExportLeavesNoFileAndNoTemporaryFile)
+{
+    ASSERT_TRUE(f.Prepare());
+    struct rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    BrokenViewExport pdf(nullptr);
+    pdf.ShowDialog = false;
+    const std::pair<const char*, std::function<fs::path()>> cases[] = {
+        {"missing folder", [&] { return dir.Path() / "no-such-folder" / "order.pdf"; }},
+        {"disk full",
+         [&] {
+             struct rlimit small = saved;
+             small.rlim_cur = 4096;
+             setrlimit(RLIMIT_FSIZE, &small);
+             return Target();
+         }},
+        {"view at NaN",
+         [&] {
+             setrlimit(RLIMIT_FSIZE, &saved);
+             pdf.Break = true;
+             return Target();
+         }},
+    };
+    for (const auto& [name, setUp] : cases) {
+        const fs::path target = setUp();
+        f.report.ClearErrors();
+        pdf.FileName = target.string();
+        EXPECT_FALSE(f.report.ExportDocument(&pdf)) << name;
+        EXPECT_GT(f.report.Errors().Count(), 0) << name;
+        EXPECT_FALSE(fs::exists(target)) << name;
+        EXPECT_TRUE(fs::is_empty(dir.Path())) << name;
+    }
+    ASSERT_EQ(f.report.Errors().Count(), 1);
+    EXPECT_EQ(f.report.Errors()[0], "La vista Heading tiene una medida que no es un n\xFAmero");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+}
+
+TEST_F(PdfExportTest, NoPagesIsNoDocument)
+{
+    ASSERT_TRUE(f.Prepare());
+    TfrxPDFExport pdf(nullptr);
+    pdf.ShowDialog = false;
+    pdf.FileName = Target().string();
+    pdf.PageRange = "5-9";
+    EXPECT_FALSE(f.report.ExportDocument(&pdf));
+    EXPECT_FALSE(fs::exists(Target()));
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+} // namespace
+} // namespace orv
