@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 #include "platform/FileErrors.h"
 #include "platform/FontFace.h"
+#include "platform/TextShaper.h"
 #include "platform/Zlib.h"
 
 #include <algorithm>
@@ -63,35 +64,38 @@ std::string Deflate(std::string_view data)
 
 TfrxPDFFont::TfrxPDFFont(const TFontFace& face, int index) : FFace(face), FIndex(index) {}
 
+TfrxPDFFont::~TfrxPDFFont() = default;
+
 const std::string& TfrxPDFFont::FamilyName() const { return FFace.FamilyName(); }
 
 std::string TfrxPDFFont::GlyphString(std::u16string_view text, bool rightToLeft)
 {
-    std::vector<std::uint16_t> glyphs;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t start = i;
-        const char32_t ch = NextCodePoint(text, i);
-        const std::uint16_t glyph = FFace.GlyphIndex(ch);
-        if (glyph == 0) {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-            bool known = false;
-            for (const std::string& m : FMissing)
-                known = known || m == code;
-            if (!known)
-                FMissing.push_back(code);
-        } else {
-            FGlyphs.try_emplace(glyph, text.substr(start, i - start));
-        }
-        glyphs.push_back(glyph);
-    }
+    std::u16string key(text);
+    key += rightToLeft ? u'\x1' : u'\x0';
+    if (auto it = FShaped.find(key); it != FShaped.end())
+        return it->second;
+    if (!FShaper)
+        FShaper = std::make_unique<TTextShaper>(FFace.FilePath(), FFace.FaceIndex());
     std::string s = "<";
-    s.reserve(glyphs.size() * 4 + 2);
-    if (rightToLeft)
-        std::reverse(glyphs.begin(), glyphs.end());
-    for (std::uint16_t g : glyphs)
-        AppendHex4(s, g);
-    return s + ">";
+    for (const TShapedGlyph& g : FShaper->Shape(text, rightToLeft)) {
+        if (g.Glyph == 0)
+            NoteMissing(g.Text);
+        else
+            FGlyphs.try_emplace(g.Glyph, g.Text);
+        AppendHex4(s, g.Glyph);
+    }
+    s += ">";
+    return FShaped.emplace(std::move(key), std::move(s)).first->second;
+}
+
+void TfrxPDFFont::NoteMissing(std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(NextCodePoint(text, i)));
+        if (std::find(FMissing.begin(), FMissing.end(), code) == FMissing.end())
+            FMissing.push_back(code);
+    }
 }
 
 std::string TfrxPDFFont::ToUnicodeMap() const
@@ -101,7 +105,10 @@ std::string TfrxPDFFont::ToUnicodeMap() const
     while (it != FGlyphs.end()) {
         std::string block;
         int n = 0;
-        for (; it != FGlyphs.end() && n < 100; ++it, ++n) {
+        for (; it != FGlyphs.end() && n < 100; ++it) {
+            if (it->second.empty())
+                continue;
+            ++n;
             block += "<";
             AppendHex4(block, it->first);
             block += "> <";
@@ -109,7 +116,8 @@ std::string TfrxPDFFont::ToUnicodeMap() const
                 AppendHex4(block, u);
             block += ">\n";
         }
-        map += std::to_string(n) + " beginbfchar\n" + block + "endbfchar\n";
+        if (n > 0)
+            map += std::to_string(n) + " beginbfchar\n" + block + "endbfchar\n";
     }
     return map + kCMapTail;
 }

@@ -11,15 +11,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orv {
 
 class TFontFace;
+class TTextShaper;
 
 class TfrxPDFFont {
 public:
     TfrxPDFFont(const TFontFace& face, int index);
+    ~TfrxPDFFont();
 
     // "/F" and the font's place in the document's list.
     std::string ResourceName() const { return "/F" + std::to_string(FIndex); }
@@ -27,9 +30,10 @@ public:
     // The family of the face, for messages.
     const std::string& FamilyName() const;
 
-    // The glyph codes of Text for the "Tj" operator, "<" four hex digits per
-    // glyph ">", in reverse order for right-to-left reading. Records every
-    // glyph with the text it came from.
+    // The glyph codes of a line of text for the "Tj" operator, "<" four hex
+    // digits per glyph ">", shaped and in visual order (RightToLeft: the
+    // paragraph reads from the right). Records every glyph with the text it
+    // came from; the same line is shaped once per document.
     std::string GlyphString(std::u16string_view text, bool rightToLeft = false);
     // The characters the face has no glyph for, as "U+XXXX", once each.
     const std::vector<std::string>& MissingGlyphs() const { return FMissing; }
@@ -40,10 +44,13 @@ public:
 
 private:
     std::string ToUnicodeMap() const;
+    void NoteMissing(std::u16string_view text);
     std::string Widths(const class TrueTypeFont& font) const;
 
     const TFontFace& FFace;
     int FIndex;
+    std::unique_ptr<TTextShaper> FShaper;  // made on first use
+    std::unordered_map<std::u16string, std::string> FShaped;
     // Glyph id → the text it shows (the first text met for it).
     std::map<std::uint16_t, std::u16string> FGlyphs;
     std::vector<std::string> FMissing;

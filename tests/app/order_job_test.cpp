@@ -44,8 +44,8 @@ const std::vector<std::string> kLoaded = {
     "Cargando formulario en memoria.", "Cargando formulario en memoria.", "Formulario en memoria.",
     "Cargando stream.", "Stream cargado.", "Asignando impresora al formulario.",
     "configurnado opciones de impresi?n", "Formulario cargado correctamente."};
-// The PDF writer is not there yet: nothing is written and the job says so.
-const std::vector<std::string> kPrinted = {"Imprimiendo", "No se ha podido generar el PDF"};
+// The report is prepared and its PDF written.
+const std::vector<std::string> kPrinted = {"Imprimiendo", "Pdf generado"};
 // A template read into memory that the report cannot run, and why.
 std::vector<std::string> NotRunnable(const std::string& reason) {
     return {"Cargando formulario en memoria.", "Cargando formulario en memoria.", "Formulario en memoria.",
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, OrderJobTest,
     testing::Values(
         JobCase{"demo_order", kOrder + std::vector<std::string>{"-formulario", "Pedido", "-filename", "p77.pdf"},
-                "Tipo de documento ctPedidoTradevo = 10001", Retrieval("Pedido") + kLoaded + kPrinted, "1", 0},
+                "Tipo de documento ctPedidoTradevo = 10001", Retrieval("Pedido") + kLoaded + kPrinted, "0", 0},
         // A preparation that fails with errors goes to no PDF: the errors are logged, answer 1.
         JobCase{"template_that_fails_to_prepare", kOrder + std::vector<std::string>{"-formulario", "Falla"},
                 "Tipo de documento ctPedidoTradevo = 10001",
@@ -134,9 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"type_not_accepted", {"-tipodoc", "ctFactura", "-formulario", "Pedido"},
                 "Tipo de documento ctFactura = -1",
                 {"El tipo de documento no corresponde con ninguno de los admitidos."}, "0", 0},
+        // No template named: the stored page that says so is printed and the answer stays 0.
         JobCase{"type_in_other_letter_case", {"-tipodoc", "CTPEDIDOTRADEVO"},
                 "Tipo de documento CTPEDIDOTRADEVO = 10001",
-                std::vector<std::string>{"Cargando formulario", "Formulario no encontrado"} + kPrinted, "1", 0},
+                std::vector<std::string>{"Cargando formulario", "Formulario no encontrado"} + kPrinted, "0", 0},
         JobCase{"template_not_in_table", kOrder + std::vector<std::string>{"-formulario", "Factura"},
                 "Tipo de documento ctPedidoTradevo = 10001",
                 Retrieval("Factura") + std::vector<std::string>{"No se ha podido leer el modelo del documento"} +

@@ -202,6 +202,29 @@ TEST_F(PdfExportTest, AFailedExportLeavesNoFileAndNoTemporaryFile)
     std::signal(SIGXFSZ, previous);
 }
 
+TEST_F(PdfExportTest, TheOutlineBecomesBookmarks)
+{
+    ASSERT_TRUE(f.Prepare());
+    TfrxOutline& outline = f.report.PreviewPages().Outline();
+    outline.LevelRoot();
+    outline.AddItem("Cabecera", 0);
+    outline.AddItem("L\xEDneas", 100);
+    outline.LevelRoot();
+    outline.AddItem("Total", 300);
+    TfrxPDFExport pdf(nullptr);
+    pdf.ShowDialog = false;
+    pdf.Outline = true;
+    pdf.FileName = Target().string();
+    ASSERT_TRUE(f.report.ExportDocument(&pdf));
+    const auto check = Tool("qpdf", {"--check", Target().string()});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    const auto shown = Tool("mutool", {"show", Target().string(), "outline"});
+    EXPECT_NE(shown.out.find("Cabecera"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("L\xC3\xADneas"), std::string::npos) << shown.out;
+    EXPECT_LT(shown.out.find("Cabecera"), shown.out.find("Total")) << shown.out;
+    EXPECT_NE(test::ReadFileBytes(Target()).find("/PageMode /UseOutlines"), std::string::npos);
+}
+
 TEST_F(PdfExportTest, NoPagesIsNoDocument)
 {
     ASSERT_TRUE(f.Prepare());

@@ -1,0 +1,100 @@
+// The order PDF the job writes for the demo order, read back by the tools
+// people open it with: well formed, A4, the job's author, and the order's
+// number, supplier and every line's description as text.
+#include "platform/Text.h"
+#include "platform/ZConnection.h"
+#include "platform/ZQuery.h"
+#include "support/DemoDatabase.h"
+#include "support/OrderQueries.h"
+#include "support/ProcessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+namespace orv::test {
+namespace {
+
+const std::vector<std::string> kDemoOrder = {"-empresa", "1", "-proveedor", "P01", "-pedido", "77", "-tipodoc",
+                                             "ctPedidoTradevo", "-usuario", "compras", "-formulario", "Pedido",
+                                             "-filename", "p77.pdf"};
+
+class OrderPdfTest : public testing::Test {
+protected:
+    ProcessResult RunJob(const std::vector<std::string>& extra = {})
+    {
+        folder.WriteIni("[GENERAL]\r\ndbhost=\r\ndbname=" + db.Path() + "\r\n");
+        std::vector<std::string> args = {"-log"};
+        args.insert(args.end(), kDemoOrder.begin(), kDemoOrder.end());
+        args.insert(args.end(), extra.begin(), extra.end());
+        return folder.Run(args);
+    }
+    std::filesystem::path Pdf() const { return folder.Dir() / "p77.pdf"; }
+    ProcessResult Tool(const char* program, const std::vector<std::string>& args)
+    {
+        return RunProcess(std::string("/usr/bin/") + program, args, folder.Dir());
+    }
+    // The descriptions of the order's lines, as the database holds them.
+    std::vector<std::string> LineDescriptions()
+    {
+        TZConnection connection;
+        db.SetUpEmbedded(connection);
+        TZQuery lines(connection);
+        lines.SetSQL(kPedidoDetalleSql);
+        lines.ParamByName("EMPRESA").SetAsInteger(1);
+        lines.ParamByName("PROVEEDOR").SetAsString("P01");
+        lines.ParamByName("PEDIDO").SetAsInteger(77);
+        lines.Open();
+        std::vector<std::string> descriptions;
+        for (; !lines.Eof(); lines.Next())
+            if (!lines.FieldByName("DESCRIPCION").IsNull())
+                descriptions.push_back(Cp1252ToUtf8(lines.FieldByName("DESCRIPCION").AsString()));
+        return descriptions;
+    }
+
+    JobFolder folder;
+    DemoDatabaseCopy db;
+};
+
+TEST_F(OrderPdfTest, TheDemoOrderComesOutAsAWellFormedPdfWithTheOrder)
+{
+    const ProcessResult r = RunJob();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(folder.LogBytes().find("Pdf generado\r\n"), std::string::npos) << folder.LogBytes();
+    EXPECT_NE(r.out.find("Open connection\r\n0\r\n"), std::string::npos) << r.out;
+    const auto check = Tool("qpdf", {"--check", Pdf().string()});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    const auto info = Tool("pdfinfo", {Pdf().string()});
+    for (const char* line : {"PDF version:     1.5\n", "Page size:       595.5 x 842.25 pts", "Author:          Orvanta\n"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
+    const std::string text = Tool("pdftotext", {"-layout", Pdf().string(), "-"}).out;
+    std::vector<std::string> expected = {"Pedido N\xC2\xBA: 77", "Proveedor: P01"};
+    const std::vector<std::string> descriptions = LineDescriptions();
+    EXPECT_GT(descriptions.size(), 20u);
+    expected.insert(expected.end(), descriptions.begin(), descriptions.end());
+    for (const std::string& piece : expected)
+        EXPECT_NE(text.find(piece), std::string::npos) << piece;
+    // Nothing but the order is left in the folder.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Dir()))
+        EXPECT_EQ(entry.path().filename().string().find("p77.pdf."), std::string::npos) << entry.path();
+}
+
+TEST_F(OrderPdfTest, WithoutATemplateNameTheStoredPageSaysSo)
+{
+    folder.WriteIni("[GENERAL]\r\ndbhost=\r\ndbname=" + db.Path() + "\r\n");
+    const ProcessResult r = folder.Run({"-tipodoc", "ctPedidoTradevo", "-filename", "p77.pdf"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = Tool("pdftotext", {Pdf().string(), "-"}).out;
+    EXPECT_NE(text.find("NO HAY DOCUMENTO\nSELECCIONADO"), std::string::npos) << text;
+}
+
+TEST_F(OrderPdfTest, AnOutputFolderThatIsMissingGivesResultOneAndNoFile)
+{
+    const ProcessResult r = RunJob({"-outdir", (folder.Dir() / "missing").string()});
+    EXPECT_NE(r.out.find("Open connection\r\n1\r\n"), std::string::npos) << r.out;
+    EXPECT_NE(folder.LogBytes().find("No se ha podido generar el PDF\r\n"), std::string::npos) << folder.LogBytes();
+    EXPECT_FALSE(std::filesystem::exists(folder.Dir() / "missing"));
+}
+
+} // namespace
+} // namespace orv::test
