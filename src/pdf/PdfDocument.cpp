@@ -10,6 +10,7 @@
 #include "platform/StringFormat.h"
 
 #include <cmath>
+#include <set>
 
 namespace orv {
 namespace {
@@ -145,8 +146,9 @@ void TPdfDocument::Finish()
 {
     if (FPageObjects.empty())
         throw Exception(pdfmsg::NoPagesExported);
+    std::set<std::string> tags;
     for (const auto& font : FFonts.Fonts()) {
-        font->WriteObjects(FOut, FSettings.Compressed);
+        font->WriteObjects(FOut, FSettings.Compressed, tags);
         for (const std::string& missing : font->MissingGlyphs())
             FReport.AddError(Format(pdfmsg::GlyphMissing, {missing, font->FamilyName()}));
     }
