@@ -12,6 +12,8 @@
 #include "model/Report.h"
 #include "model/Views.h"
 
+#include <utility>
+
 namespace orv {
 
 void TfrxEngine::PrepareVerticalBands(TfrxBand& host)
@@ -72,8 +74,17 @@ void TfrxEngine::PlaceVerticalBand(TfrxBand& band)
         FReport.CurrentObjectName = v->Name();
         v->BeforeOutput();
         FireBeforePrint(*v, v->OnBeforePrint);
-        if (v->Visible)
-            v->FetchData();
+        if (v->Visible) {
+            // Its aggregate calls give the totals of the band that prints them.
+            TfrxBand* const filling = std::exchange(CurrentBand, AggregatePrintBand(*v));
+            try {
+                v->FetchData();
+            } catch (...) {
+                CurrentBand = filling;
+                throw;
+            }
+            CurrentBand = filling;
+        }
         auto* copy = static_cast<TfrxView*>(v->ClassInfo().Create(host));
         copy->Assign(*v);
         copy->SetLeft(CurX() + v->Left());
