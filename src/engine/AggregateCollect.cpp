@@ -22,9 +22,18 @@ namespace {
 constexpr std::string_view kSkipped = " !#$%&*+,-./0123456789=[]^|";
 constexpr std::string_view kWordEnds = " !#$%&(*+,-./=[]^|";
 
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 32; }
-bool Skipped(char c) { return IsControl(c) || kSkipped.find(c) != std::string_view::npos; }
-bool EndsWord(char c) { return IsControl(c) || kWordEnds.find(c) != std::string_view::npos; }
+bool IsControl(char c)
+{
+    return static_cast<unsigned char>(c) < 32;
+}
+bool Skipped(char c)
+{
+    return IsControl(c) || kSkipped.find(c) != std::string_view::npos;
+}
+bool EndsWord(char c)
+{
+    return IsControl(c) || kWordEnds.find(c) != std::string_view::npos;
+}
 
 // Where the quoted text that starts at `pos` ends (one past its closing
 // quote, or the text's end).
@@ -36,8 +45,8 @@ std::size_t AfterQuote(std::string_view text, std::size_t pos)
 
 // A delimited part: where its inside ends and where the walk goes on.
 struct Delimited {
-    std::size_t InnerEnd;  // the closing delimiter, or the text's end
-    std::size_t End;       // one past the closing delimiter, or the text's end
+    std::size_t InnerEnd; // the closing delimiter, or the text's end
+    std::size_t End;      // one past the closing delimiter, or the text's end
 };
 
 // The part whose opening delimiter is at `pos`, nested pairs and quotes
@@ -220,13 +229,15 @@ private:
     {
         const std::size_t comma = memo.ExpressionDelimiters.find(',');
         const std::string open = memo.ExpressionDelimiters.substr(0, comma);
-        const std::string close = comma == std::string::npos ? std::string() : memo.ExpressionDelimiters.substr(comma + 1);
+        const std::string close =
+            comma == std::string::npos ? std::string() : memo.ExpressionDelimiters.substr(comma + 1);
         const std::string text = Utf16ToCp1252(memo.Text());
         for (std::size_t pos = text.find(open); !open.empty() && pos != std::string::npos; pos = text.find(open, pos)) {
             const auto part = BracketedPartAt<char>(text, pos, open, close);
             if (!part)
                 break;
-            const std::string_view inner = std::string_view(text).substr(part->InnerStart, part->InnerEnd - part->InnerStart);
+            const std::string_view inner =
+                std::string_view(text).substr(part->InnerStart, part->InnerEnd - part->InnerStart);
             for (const TfrxAggregateCall& call : FindAggregateCalls(inner, FReport))
                 Add(call, memo, owner);
             pos = part->End;
@@ -258,6 +269,9 @@ private:
     TfrxReport& FReport;
 };
 
-void TfrxAggregateList::CollectFromPage(TfrxReportPage& page) { TfrxAggregateCollector(*this).Collect(page); }
+void TfrxAggregateList::CollectFromPage(TfrxReportPage& page)
+{
+    TfrxAggregateCollector(*this).Collect(page);
+}
 
 } // namespace orv

@@ -44,17 +44,17 @@ struct TfrxAggregateTotal {
 // One aggregate call found in a memo of the template.
 struct TfrxAggregateItem {
     TfrxAggregateKind AggKind = akSum;
-    TfrxBand* OverBand = nullptr;     // the data band whose records it aggregates
-    bool CountInvisible = false;      // flags value 1
-    bool RunningTotal = false;        // flags value 2: not reset after it was printed
-    std::string ExpressionText;       // empty for COUNT
+    TfrxBand* OverBand = nullptr; // the data band whose records it aggregates
+    bool CountInvisible = false;  // flags value 1
+    bool RunningTotal = false;    // flags value 2: not reset after it was printed
+    std::string ExpressionText;   // empty for COUNT
     bool InPageFooter = false;
-    std::string MemoName;             // names evaluation errors
-    std::string CallText;             // the whole call as written
-    TfrxBand* PrintBand = nullptr;    // the band whose memo prints it
+    std::string MemoName;          // names evaluation errors
+    std::string CallText;          // the whole call as written
+    TfrxBand* PrintBand = nullptr; // the band whose memo prints it
 
     TfrxAggregateTotal Current;
-    TfrxAggregateTotal Previous;      // before the last accumulation
+    TfrxAggregateTotal Previous; // before the last accumulation
     bool Holding = false;
     TfrxAggregateTotal Held;
     // Per vertical column (1 on), made on first use and grown as far as the

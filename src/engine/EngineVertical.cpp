@@ -67,6 +67,11 @@ void TfrxEngine::PlaceVerticalBand(TfrxBand& band)
                     PlaceVerticalBand(*VerticalHeaders[i].Band);
         }
     }
+    // While a vertical data record fills, CurVColumn is its column (from
+    // 1): the column its totals accumulate in and the one footer cells read.
+    const bool record = IsDataBand(&band);
+    if (record)
+        SetCurVColumn(CurVColumn() + 1);
     for (TfrxComponent* c : std::vector<TfrxComponent*>(band.Objects())) {
         auto* v = dynamic_cast<TfrxView*>(c);
         if (!v || v->OriginalBand != host)
@@ -92,10 +97,8 @@ void TfrxEngine::PlaceVerticalBand(TfrxBand& band)
         v->AfterOutput();
     }
     SetCurX(CurX() + width);
-    if (IsDataBand(&band)) {
-        SetCurVColumn(CurVColumn() + 1);
+    if (record)
         FAggregates.Accumulate(*host, CurVColumn());
-    }
     if (dynamic_cast<TfrxFooter*>(&band) || dynamic_cast<TfrxGroupFooter*>(&band))
         FAggregates.ResetForBand(band);
 }

@@ -4,6 +4,7 @@
 #include "model/Views.h"
 
 #include "model/Brackets.h"
+#include "model/Placeholders.h"
 #include "model/DisplayFormat.h"
 #include "model/Report.h"
 #include "model/ReportScript.h"
@@ -216,6 +217,13 @@ void TfrxCustomMemoView::ReplacePlaceholders(int totalPages, int copy)
     const bool name = ReplaceEvery(text, kCopyNamePlaceholder, copyName);
     if (total || name)
         SetText(text);
+}
+
+void ReplacePlaceholders(TfrxComponent& page, int totalPages, int copy)
+{
+    for (TfrxComponent* c : page.AllObjects())
+        if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(c))
+            memo->ReplacePlaceholders(totalPages, copy);
 }
 
 void TfrxCustomMemoView::ApplyHighlight()

@@ -43,6 +43,9 @@ TPinnedClock::TPinnedClock(TClockSource source) : FPrevious(std::move(PinnedSour
     PinnedSource() = std::move(source);
 }
 
-TPinnedClock::~TPinnedClock() { PinnedSource() = std::move(FPrevious); }
+TPinnedClock::~TPinnedClock()
+{
+    PinnedSource() = std::move(FPrevious);
+}
 
 } // namespace orv

@@ -5,6 +5,7 @@
 
 #include "engine/Aggregates.h"
 #include "engine/BandLinking.h"
+#include "model/Placeholders.h"
 #include "model/PreviewPages.h"
 #include "platform/Clock.h"
 
@@ -58,7 +59,10 @@ struct TotalsCase {
     Pages printed;
 };
 
-void PrintTo(const TotalsCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TotalsCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class TotalsTest : public testing::TestWithParam<TotalsCase> {};
 
@@ -96,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {{"M", "M", "S:0"}}},
         TotalsCase{"booleans_sum_as_numbers",
-                   [](ReportFixture& f) { Rows(f).Summary(f, "[SUM(<R.\"B\">)]"); }, {{"M", "M", "M", "S:1"}}},
+                   [](ReportFixture& f) { Rows(f).Summary(f, "[SUM(<R.\"B\">)]"); },
+                   {{"M", "M", "M", "S:1"}}},
         TotalsCase{"a_sum_of_false_is_zero",
                    [](ReportFixture& f) { Rows(f, kFalseRows).Summary(f, "[SUM(<R.\"B\">)]"); },
                    {{"M", "M", "S:0"}}},
@@ -124,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {{"M", "M", "M", "S:60"}}},
         // A call in a data band has no item: it prints nothing.
-        TotalsCase{"in_a_data_band", [](ReportFixture& f) { f.Memo(Rows(f).master, "Sum", 0, 10, "[SUM(<R.\"V\">)]"); },
+        TotalsCase{"in_a_data_band",
+                   [](ReportFixture& f) { f.Memo(Rows(f).master, "Sum", 0, 10, "[SUM(<R.\"V\">)]"); },
                    {{"M", "M", "M"}}}),
     [](const testing::TestParamInfo<TotalsCase>& i) { return std::string(i.param.label); });
 
@@ -159,6 +165,31 @@ TEST(PageTotalsTest, AMovedKeepBlockCountsOnThePageItMovedTo)
     EXPECT_EQ(f.Printed(), (Pages{{"GH", "M", "M", "GF", "PF:3"}, {"GH", "M", "M", "M", "GF", "PF:60"}}));
 }
 
+// A vertical band of three columns across the rows and their footer: the
+// footer's cell in each column totals that column of every row.
+TEST(VerticalTotalsTest, AFooterCellTotalsItsColumn)
+{
+    ReportFixture f;
+    f.Data(R"({"R": [{"V": 1}, {"V": 2}]})");
+    auto* rows = f.Band<TfrxMasterData>("M", 0, 20);
+    rows->SetDataSet(f.DataSet("R"));
+    auto* footer = f.Band<TfrxFooter>("F", 40, 20);
+    auto* columns = f.Band<TfrxMasterData>("V", 0, 60);
+    columns->Vertical = true;
+    columns->RowCount = 3;
+    columns->SetLeft(100);
+    columns->SetWidth(100);
+    f.Memo(rows, "Cell", 0, 20, "[<R.\"V\"> * <Line>]", 100, 80);
+    f.Memo(footer, "Total", 0, 20, "[SUM(<R.\"V\"> * <Line>, M)]", 100, 80);
+    ASSERT_TRUE(f.Prepare()) << testing::PrintToString(f.report.Errors().Lines());
+    std::vector<std::string> cells;
+    for (const RecordedPage& p : f.Pages())
+        for (const RecordedBand& b : p.bands)
+            for (const RecordedView& v : b.views)
+                cells.push_back(b.name + ":" + v.text);
+    EXPECT_EQ(cells, (std::vector<std::string>{"M:1", "M:2", "M:3", "M:2", "M:4", "M:6", "F:3", "F:6", "F:9"}));
+}
+
 // Line counts the band's records within its group, Line# all of them.
 TEST(SystemVariablesTest, LineRestartsWithEachGroupAndLineThroughGoesOn)
 {
@@ -171,8 +202,7 @@ TEST(SystemVariablesTest, LineRestartsWithEachGroupAndLineThroughGoesOn)
     master->SetDataSet(f.DataSet("R"));
     f.Memo(master, "Lines", 0, 10, "[Line] [Line#]");
     ASSERT_TRUE(f.Prepare()) << testing::PrintToString(f.report.Errors().Lines());
-    EXPECT_EQ(f.Printed(),
-              (Pages{{"GH:1/1", "M:1 1", "M:2 2", "GH:2/2", "M:1 3", "M:2 4", "M:3 5"}}));
+    EXPECT_EQ(f.Printed(), (Pages{{"GH:1/1", "M:1 1", "M:2 2", "GH:2/2", "M:1 3", "M:2 4", "M:3 5"}}));
 }
 
 // Three groups of rows 150 px high, each group from a new page with its own
@@ -190,8 +220,8 @@ struct NumberedGroups {
         group->ResetPageNumbers = true;
         auto* master = f.Band<TfrxMasterData>("M", 40, 150);
         master->SetDataSet(f.DataSet("R"));
-        f.Memo(f.Band<TfrxPageFooter>("PF", 300, 20), "Numbers", 0, 10,
-               "[Page]/[TotalPages] [Page#]/[<TotalPages#>]", 0, 300);
+        f.Memo(f.Band<TfrxPageFooter>("PF", 300, 20), "Numbers", 0, 10, "[Page]/[TotalPages] [Page#]/[<TotalPages#>]",
+               0, 300);
     }
 };
 
@@ -231,20 +261,22 @@ TEST(SystemVariablesTest, TotalPagesAloneIsLeftForTheExport)
     ASSERT_TRUE(f.Prepare()) << testing::PrintToString(f.report.Errors().Lines());
     EXPECT_EQ(FooterTexts(f), (std::vector<std::string>{"1 / [TotalPages#] (0)", "2 / [TotalPages#] (0)"}));
 
+    // As the export does it, page by page.
     TfrxPreviewPages& pages = f.report.PreviewPages();
     std::vector<std::string> exported;
-    for (int i = 0; i < pages.Count(); ++i)
-        for (TfrxComponent* c : pages.PageAt(i)->AllObjects())
-            if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(c); memo && memo->Name() == "Numbers") {
-                memo->ReplacePlaceholders(pages.Count(), 1);
-                exported.push_back(Utf16ToCp1252(memo->Text()));
-            }
+    for (int i = 0; i < pages.Count(); ++i) {
+        TfrxComponent& page = *pages.PageAt(i);
+        ReplacePlaceholders(page, pages.Count(), 1);
+        for (TfrxComponent* c : page.AllObjects())
+            if (c->Name() == "Numbers")
+                exported.push_back(Utf16ToCp1252(static_cast<TfrxCustomMemoView*>(c)->Text()));
+    }
     EXPECT_EQ(exported, (std::vector<std::string>{"1 / 2 (0)\r\n", "2 / 2 (0)\r\n"}));
 }
 
 TEST(SystemVariablesTest, APinnedClockGivesTheRunsDateAndTime)
 {
-    const TPinnedClock clock(46086.75);  // 2026-03-05 18:00
+    const TPinnedClock clock(46086.75); // 2026-03-05 18:00
     ReportFixture f;
     f.Memo(f.Band<TfrxReportTitle>("T", 0, 10), "When", 0, 10,
            "[FormatDateTime('yyyy-mm-dd', Date)] [FormatDateTime('hh:nn', Time)]", 0, 300);
@@ -285,7 +317,7 @@ TEST(AggregateListTest, VerticalColumnsGrowAsFarAsTheRecordsGo)
 
 struct CallsCase {
     const char* text;
-    std::vector<std::string> calls;  // "NAME|arg|arg..."
+    std::vector<std::string> calls; // "NAME|arg|arg..."
 };
 
 TEST(AggregateCallsTest, AreFoundOutsideQuotesAndThroughVariables)
