@@ -15,7 +15,6 @@
 namespace orv {
 
 class TfrxBand;
-class TfrxCustomMemoView;
 class TfrxReport;
 class TfrxReportPage;
 class TfrxView;
