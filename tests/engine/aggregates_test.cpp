@@ -81,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         TotalsCase{"group_totals",
                    [](ReportFixture& f) { Rows(f).Grouped(f, "[SUM(<R.\"V\">)] [COUNT(M)]"); },
                    {{"GH", "M", "M", "GF:3 2", "GH", "M", "GF:3 1"}}},
+        // The detail footer totals the lines of each order.
+        TotalsCase{"detail_totals_per_master",
+                   [](ReportFixture& f) {
+                       f.Data(R"({"Orders": [{"ID": 1}, {"ID": 2}, {"ID": 3}],
+                                  "Lines": [{"ORDER": 1, "QTY": 1}, {"ORDER": 1, "QTY": 3}, {"ORDER": 3, "QTY": 2}]})");
+                       f.Band<TfrxMasterData>("M", 20, 10)->SetDataSet(f.DataSet("Orders"));
+                       auto* lines = f.Band<TfrxDetailData>("D", 40, 10);
+                       lines->SetDataSet(f.DataSet("Lines"));
+                       lines->Filter = "<Lines.\"ORDER\"> = <Orders.\"ID\">";
+                       f.Memo(f.Band<TfrxFooter>("DF", 60, 10), "Total", 0, 10, "[SUM(<Lines.\"QTY\">)]");
+                   },
+                   {{"M", "D", "D", "DF:4", "M", "M", "D", "DF:2"}}},
         TotalsCase{"report_totals",
                    [](ReportFixture& f) {
                        Rows(f).Summary(f, "[SUM(<R.\"V\">)] [MIN(<R.\"V\">)] [MAX(<R.\"V\">)] [COUNT(M)]");
