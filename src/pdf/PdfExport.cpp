@@ -4,6 +4,8 @@
 #include "pdf/Md5.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfMessages.h"
+#include "platform/Clock.h"
+#include "platform/DateTimeFormat.h"
 #include "platform/RandomBytes.h"
 
 #include <cstdio>
@@ -11,11 +13,16 @@
 namespace orv {
 namespace {
 
-std::tm LocalNow()
+// The process's clock, so that a run pinned to an instant dates its PDF too.
+std::tm ClockNow()
 {
-    const std::time_t now = std::time(nullptr);
+    const double now = LocalNow();
     std::tm local{};
-    localtime_r(&now, &local);
+    int msec = 0;
+    DecodeDate(now, local.tm_year, local.tm_mon, local.tm_mday);
+    DecodeTime(now, local.tm_hour, local.tm_min, local.tm_sec, msec);
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
     return local;
 }
 
@@ -45,7 +52,7 @@ std::tm FixedDate()
 
 } // namespace
 
-TPdfSources TPdfSources::System() { return {&LocalNow, &RandomIdentifier}; }
+TPdfSources TPdfSources::System() { return {&ClockNow, &RandomIdentifier}; }
 
 TPdfSources TPdfSources::Deterministic() { return {&FixedDate, nullptr}; }
 

@@ -7,12 +7,15 @@
 #include "data/JsonDataSet.h"
 #include "model/PreviewPages.h"
 #include "pdf/PdfExport.h"
+#include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/DateTimeFormat.h"
 #include "platform/FileErrors.h"
 
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace orv::tool {
@@ -31,8 +34,9 @@ constexpr const char* kRenderHelp =
     "\n"
     "  --prepared OUT.xml  write the prepared report document\n"
     "  -o OUT.pdf          write the PDF\n"
-    "  --deterministic     the same input gives the same PDF bytes: a fixed\n"
-    "                      date and a file identifier made from the content\n"
+    "  --deterministic     the same input gives the same PDF bytes: the clock\n"
+    "                      pinned to 2000-01-01 00:00 (Date, Time and the PDF's\n"
+    "                      dates) and a file identifier made from the content\n"
     "\n"
     "A data file that is missing or malformed is reported with its place and\n"
     "exits with 2, nothing written. Errors of the preparation go to standard\n"
@@ -94,6 +98,10 @@ int RunRender(const Arguments& args)
     // As the job does with its datasets: after those the template lists.
     for (TfrxJsonDataSet* ds : sets)
         report.Datasets.AppendDataset(ds);
+    // A pinned clock makes Date, Time and the PDF's dates the same every run.
+    std::optional<TPinnedClock> pinned;
+    if (o.deterministic)
+        pinned.emplace(EncodeDate(2000, 1, 1));
     if (!report.PrepareDocument(true)) {
         for (const std::string& e : report.Errors().Lines())
             WriteStderr(TerminalLine(e));
