@@ -7,6 +7,7 @@
 #include "pdf/PdfFonts.h"
 #include "pdf/PdfObjectWriter.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,8 @@ public:
     // A link's annotation object, written at the end.
     int AddLink(TfrxPDFAnnot annot);
     bool Compressed() const;
+    // The view's own vector routine, or none; looked up once per class.
+    const std::function<void(TfrxView&, class TPdfVectorPainter&)>* VectorRoutine(const TfrxView& view);
     // Whether the page background object is drawn.
     bool Background() const;
 
@@ -71,6 +74,7 @@ private:
     std::string FFileIdentifier;
     TfrxPDFFontList FFonts;
     std::vector<TfrxPDFAnnot> FLinks;
+    std::map<const class TClassInfo*, const std::function<void(TfrxView&, TPdfVectorPainter&)>*> FRoutines;
     std::map<std::string, int> FImages;  // digest of an image's data → its object
     std::vector<int> FPageObjects;
     std::map<int, int> FPageObjectOf;          // prepared page index → page object
