@@ -75,12 +75,14 @@ void FbTransaction::Commit() {
 // once it is gone, scanning thread-local storage crashes the leak checker
 // at exit, so that storage is not scanned. State that libraries keep for the
 // whole process (the client's character conversions, the print system's
-// per-thread globals) is then not counted against us.
+// per-thread globals, GLib's type system that the text shaping library
+// brings in) is then not counted against us.
 extern "C" const char* __lsan_default_options() {
     return "use_tls=0";
 }
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfbclient.so\n"
-           "leak:libcups.so\n";
+           "leak:libcups.so\n"
+           "leak:libglib-2.0.so\n";
 }
