@@ -4,6 +4,7 @@
 // cross-reference table and trailer).
 #pragma once
 
+#include "pdf/PdfEncryption.h"
 #include "pdf/PdfFonts.h"
 #include "pdf/PdfObjectWriter.h"
 
@@ -53,6 +54,9 @@ public:
     // A link's annotation object, written at the end.
     int AddLink(TfrxPDFAnnot annot);
     bool Compressed() const;
+    // Whether the fonts' files are embedded: decided when the document starts.
+    bool EmbedFonts() const { return FProtection.EmbedFonts; }
+    bool PrintOptimized() const;
     // Whether the page background object is drawn.
     bool Background() const;
 
@@ -66,9 +70,11 @@ private:
 
     const TfrxPDFExport& FSettings;
     TfrxReport& FReport;
+    const TPdfProtection FProtection;
     std::unique_ptr<TReplacingFile> FFile;
     TPdfObjectWriter FOut;
     std::string FFileIdentifier;
+    std::unique_ptr<TPdfSecurity> FSecurity;  // a protected document's encryption
     TfrxPDFFontList FFonts;
     std::vector<TfrxPDFAnnot> FLinks;
     std::map<std::string, int> FImages;  // digest of an image's data → its object

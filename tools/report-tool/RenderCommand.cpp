@@ -9,7 +9,10 @@
 #include "pdf/PdfExport.h"
 #include "platform/Console.h"
 #include "platform/FileErrors.h"
+#include "platform/Text.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -20,6 +23,8 @@ namespace {
 
 constexpr const char* kRenderHelp =
     "Usage: report-tool render TEMPLATE --data FILE.json [--prepared OUT.xml] [-o OUT.pdf] [--deterministic]\n"
+    "                          [--user-password TEXT] [--owner-password TEXT]\n"
+    "                          [--permissions LIST] [--encryption rc4|aes256]\n"
     "\n"
     "Prepares the report template in TEMPLATE over the rows in FILE.json, an\n"
     "object with one array of row objects per dataset name:\n"
@@ -33,6 +38,13 @@ constexpr const char* kRenderHelp =
     "  -o OUT.pdf          write the PDF\n"
     "  --deterministic     the same input gives the same PDF bytes: a fixed\n"
     "                      date and a file identifier made from the content\n"
+    "  --user-password TEXT   protect the PDF: the password that opens it\n"
+    "  --owner-password TEXT  the password that lifts the restrictions (without\n"
+    "                         it the user password serves for both)\n"
+    "  --permissions LIST     what a protected PDF allows, a comma-separated list\n"
+    "                         of print, modify, copy, annot, or none (default:\n"
+    "                         all four)\n"
+    "  --encryption KIND      rc4 (128-bit, the default) or aes256\n"
     "\n"
     "A data file that is missing or malformed is reported with its place and\n"
     "exits with 2, nothing written. Errors of the preparation go to standard\n"
@@ -49,8 +61,48 @@ std::string ReadDataFile(const std::string& path)
 
 struct RenderOptions {
     std::string templateFile, dataFile, prepared, pdf;
+    std::string userPassword, ownerPassword, permissions, encryption;
     bool deterministic = false;
 };
+
+constexpr std::array<std::pair<const char*, TfrxPDFEncBit>, 4> kPermissionNames = {{
+    {"print", ePrint},
+    {"modify", eModify},
+    {"copy", eCopy},
+    {"annot", eAnnot},
+}};
+
+constexpr std::array<std::pair<const char*, TPdfEncryptionKind>, 2> kEncryptionNames = {{
+    {"rc4", TPdfEncryptionKind::Rc4_128},
+    {"aes256", TPdfEncryptionKind::Aes256},
+}};
+
+// The protection options set on the filter; empty when they are fine, else what is wrong.
+std::string ApplyProtection(const RenderOptions& o, TfrxPDFExport& pdf)
+{
+    // Passwords come in the terminal's UTF-8; the filter keeps them in the code page.
+    pdf.UserPassword = Utf16ToCp1252(Utf8ToUtf16(o.userPassword));
+    pdf.OwnerPassword = Utf16ToCp1252(Utf8ToUtf16(o.ownerPassword));
+    if (!o.permissions.empty()) {
+        pdf.ProtectionFlags.clear();
+        std::stringstream list(o.permissions == "none" ? std::string() : o.permissions);
+        for (std::string name; std::getline(list, name, ',');) {
+            const auto* found = std::find_if(kPermissionNames.begin(), kPermissionNames.end(),
+                                             [&](const auto& p) { return name == p.first; });
+            if (found == kPermissionNames.end())
+                return "render: unknown permission '" + name + "'; use print, modify, copy, annot or none";
+            pdf.ProtectionFlags.insert(found->second);
+        }
+    }
+    if (!o.encryption.empty()) {
+        const auto* found = std::find_if(kEncryptionNames.begin(), kEncryptionNames.end(),
+                                         [&](const auto& e) { return o.encryption == e.first; });
+        if (found == kEncryptionNames.end())
+            return "render: unknown encryption '" + o.encryption + "'; use rc4 or aes256";
+        pdf.Encryption = found->second;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -68,10 +120,22 @@ int RunRender(const Arguments& args)
         else
             rest.push_back(a);
     }
-    std::string fault = ReadArguments(rest, "render", {{"--data", &o.dataFile}, {"--prepared", &o.prepared}, {"-o", &o.pdf}},
+    std::string fault = ReadArguments(rest, "render", {{"--data", &o.dataFile},
+                                       {"--prepared", &o.prepared},
+                                       {"-o", &o.pdf},
+                                       {"--user-password", &o.userPassword},
+                                       {"--owner-password", &o.ownerPassword},
+                                       {"--permissions", &o.permissions},
+                                       {"--encryption", &o.encryption}},
                                       "TEMPLATE", o.templateFile);
     if (fault.empty() && o.dataFile.empty())
         fault = "render: no --data FILE.json given; 'report-tool render --help' describes the command";
+    const bool protectionAsked = !o.permissions.empty() || !o.encryption.empty();
+    if (fault.empty() && protectionAsked && o.userPassword.empty() && o.ownerPassword.empty())
+        fault = "render: --permissions and --encryption protect a PDF: give --user-password or --owner-password";
+    TfrxPDFExport pdf(nullptr);
+    if (fault.empty())
+        fault = ApplyProtection(o, pdf);
     if (!fault.empty())
         return UsageError(fault);
 
@@ -104,7 +168,6 @@ int RunRender(const Arguments& args)
     if (!o.prepared.empty())
         pages.WritePreparedFile(o.prepared);
     if (!o.pdf.empty()) {
-        TfrxPDFExport pdf(nullptr);
         pdf.ShowDialog = false;
         pdf.ShowProgress = false;
         pdf.FileName = o.pdf;
