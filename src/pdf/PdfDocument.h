@@ -51,6 +51,13 @@ public:
     // The object of an image: JPEG data with an optional 8-bit soft mask.
     // The same image is written once per document.
     int Image(const std::string& jpeg, const std::optional<std::string>& mask, int width, int height);
+    // The image of a view drawn before in the document under Key, or 0.
+    int DrawnImage(const std::string& key) const
+    {
+        const auto it = FDrawn.find(key);
+        return it == FDrawn.end() ? 0 : it->second;
+    }
+    void RememberDrawnImage(const std::string& key, int object) { FDrawn[key] = object; }
     // A link's annotation object, written at the end.
     int AddLink(TfrxPDFAnnot annot);
     bool Compressed() const;
@@ -78,6 +85,7 @@ private:
     TfrxPDFFontList FFonts;
     std::vector<TfrxPDFAnnot> FLinks;
     std::map<std::string, int> FImages;  // digest of an image's data → its object
+    std::map<std::string, int> FDrawn;   // what a view's drawing depends on → its image
     std::vector<int> FPageObjects;
     std::map<int, int> FPageObjectOf;          // prepared page index → page object
     std::map<int, long double> FPageHeightOf;  // prepared page index → height in points

@@ -112,6 +112,7 @@ TEST_F(ProtectedExport, Aes256OpensInQpdfAndPdftotextWithItsPassword)
     pdf.Encryption = TPdfEncryptionKind::Aes256;
     const std::string bytes = Export("aes.pdf");
     EXPECT_EQ(bytes.find("secret"), std::string::npos);
+    EXPECT_EQ(bytes, Export("aes-again.pdf"));  // pinned: a fixed sequence stands in for random bytes
     const auto check = Tool("qpdf", {"--password=lector", "--check", "aes.pdf"});
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     EXPECT_EQ(Tool("qpdf", {"--password=lecto", "--check", "aes.pdf"}).exitCode, 2);
