@@ -9,10 +9,13 @@
 #include "pdf/ViewRaster.h"
 #include "support/FileBytes.h"
 #include "support/PictureBytes.h"
+#include "model/Serializer.h"
 #include "support/ProcessRunner.h"
+#include "support/ReportTool.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -213,6 +216,35 @@ TEST_F(PdfImagesTest, BitmapsAreCutToThePageAndViewsWithoutAreaOrBackgroundAreLe
     ASSERT_EQ(withBackground.size(), 5u);
     EXPECT_EQ(withBackground[0].Width + "x" + withBackground[0].Height, "757x379");
     EXPECT_EQ(withBackground[2].Width + "x" + withBackground[2].Height, "51x21");
+}
+
+TEST(RenderedPictures, APictureOfAClassNotDecodedTravelsFromTheTemplateToTheErrorsAndLeavesItsPlace)
+{
+    // The picture as a template stores it, through the serializer.
+    TfrxPictureView gif(nullptr);
+    gif.SetBounds(10, 0, 40, 40);
+    gif.Picture.LoadData(std::string("\x09TGIFImage", 10) + "GIF89a....");
+    TfrxXMLSerializer serializer;
+    std::string element = "<" + serializer.ComponentToElementText(gif) + "/>";
+    element.insert(element.find(' '), " Name=\"Icon\"");
+    ASSERT_NE(element.find("Picture.PropData"), std::string::npos) << element;
+
+    test::TempFolder dir("orvanta-rendered-pictures");
+    std::ofstream(dir.Path() / "report.xml") << R"(<?xml version="1.0" encoding="utf-8"?>
+<TfrxReport Version="5.1.12">
+  <TfrxReportPage Name="Page1" PaperWidth="100" PaperHeight="50" PaperSize="256">
+    <TfrxReportTitle Name="T" Height="60" Left="0" Top="0" Width="377">)" +
+                                                      element + R"(</TfrxReportTitle>
+  </TfrxReportPage>
+</TfrxReport>)";
+    std::ofstream(dir.Path() / "rows.json") << "{}";
+    const auto r = test::RunReportTool({"render", (dir.Path() / "report.xml").string(), "--data",
+                                        (dir.Path() / "rows.json").string(), "-o", (dir.Path() / "out.pdf").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "Icon: Pictures of class TGIFImage cannot be drawn; only JPEG, BMP and PNG pictures are decoded\n");
+    const auto list = test::RunProcess("/usr/bin/pdfimages", {"-list", "out.pdf"}, dir.Path());
+    EXPECT_NE(list.out.find(" 41    41  rgb"), std::string::npos) << list.out;
 }
 
 } // namespace

@@ -48,7 +48,9 @@ constexpr const char* kRenderHelp =
     "\n"
     "A data file that is missing or malformed is reported with its place and\n"
     "exits with 2, nothing written. Errors of the preparation go to standard\n"
-    "error, one a line, and exit with 1.\n";
+    "error, one a line, and exit with 1. What the PDF export notes (a picture\n"
+    "it cannot draw, a glyph a font lacks) goes to standard error too; the\n"
+    "PDF is written all the same.\n";
 
 // The data file's text; a file that cannot be read raises orv::Exception.
 std::string ReadDataFile(const std::string& path)
@@ -173,9 +175,12 @@ int RunRender(const Arguments& args)
         pdf.FileName = o.pdf;
         if (o.deterministic)
             pdf.Sources = TPdfSources::Deterministic();
-        if (!report.ExportDocument(&pdf)) {
-            for (const std::string& e : report.Errors().Lines())
-                WriteStderr(TerminalLine(e));
+        const bool written = report.ExportDocument(&pdf);
+        // What the export noted (a picture it could not draw, a glyph a font
+        // lacks) is shown either way, as the job logs it.
+        for (const std::string& e : report.Errors().Lines())
+            WriteStderr(TerminalLine(e));
+        if (!written) {
             WriteStderr("report-tool render: " + o.pdf + ": no PDF was written\n");
             return kExitFailed;
         }
