@@ -24,7 +24,7 @@ namespace {
 using namespace orv;
 
 // Rows that fill 1, 22 and 213 A4 pages of 18-pixel rows.
-constexpr int kRowsPerPage = 57;
+constexpr int kRowsPerPage = 54;
 
 std::string Rows(int count)
 {

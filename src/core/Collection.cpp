@@ -17,6 +17,13 @@ TfrxCollectionItem& TfrxCollection::AddItem()
     return *FItems.back();
 }
 
+TfrxCollectionItem& TfrxCollection::InsertItem(std::size_t index)
+{
+    const auto at = FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(index), NewItem());
+    (*at)->FCollection = this;
+    return **at;
+}
+
 void TfrxCollection::Delete(std::size_t index)
 {
     FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(index));

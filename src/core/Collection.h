@@ -34,6 +34,8 @@ public:
     TfrxCollectionItem& Item(std::size_t index) const { return *FItems.at(index); }
     // Appends a new item with its initial values.
     TfrxCollectionItem& AddItem();
+    // A new item with its initial values at index (at most Count).
+    TfrxCollectionItem& InsertItem(std::size_t index);
     void Delete(std::size_t index);
     void Clear() { FItems.clear(); }
 
@@ -52,6 +54,7 @@ public:
     const TClassInfo& ItemClass() const override { return T::StaticClass(); }
     T& operator[](std::size_t index) const { return static_cast<T&>(Item(index)); }
     T& Add() { return static_cast<T&>(AddItem()); }
+    T& Insert(std::size_t index) { return static_cast<T&>(InsertItem(index)); }
 
 protected:
     std::unique_ptr<TfrxCollectionItem> NewItem() override { return std::make_unique<T>(); }

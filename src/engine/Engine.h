@@ -83,14 +83,14 @@ public:
     long double HeaderReserve() override;
     // For a page that grows with its content: the content so far and the footers.
     long double PageHeight() const override;
-    // Aggregates are not collected yet: every call has no item.
+    // The total that the band being filled prints for that call (Null when
+    // the call has no item).
     Value AggregateValue(const std::string& name, const std::string& expression, TfrxBand* band,
                          int flags) override;
     void StopReport();
 
-    // --- run state that the system variables and aggregates read ---
-    int CurrentLine = 0;
-    int CurrentLineThrough = 0;
+    // --- run state that the aggregates read ---
+    // The band being filled: aggregate calls give the totals it prints.
     TfrxBand* CurrentBand = nullptr;
     TfrxAggregateList& Aggregates() { return FAggregates; }
 
@@ -190,7 +190,7 @@ private:
 
     TfrxReport& FReport;
     TfrxPreviewPages& FPages;
-    TfrxAggregateList FAggregates;
+    TfrxAggregateList FAggregates{FReport};
 
     TfrxReportPage* FPage = nullptr;  // the report page being run
     long double PageOffsetX = 0;

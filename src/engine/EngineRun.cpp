@@ -77,9 +77,10 @@ TfrxEngine::TfrxEngine(TfrxReport& report)
 
 TfrxEngine::~TfrxEngine() = default;
 
-Value TfrxEngine::AggregateValue(const std::string&, const std::string&, TfrxBand*, int)
+Value TfrxEngine::AggregateValue(const std::string& name, const std::string& expression, TfrxBand* band,
+                                 int flags)
 {
-    return Value::Null();
+    return FAggregates.ValueOf(CurrentBand, CurVColumn(), name, expression, band, flags);
 }
 
 void TfrxEngine::StopReport()

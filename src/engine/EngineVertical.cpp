@@ -12,6 +12,8 @@
 #include "model/Report.h"
 #include "model/Views.h"
 
+#include <utility>
+
 namespace orv {
 
 void TfrxEngine::PrepareVerticalBands(TfrxBand& host)
@@ -65,6 +67,11 @@ void TfrxEngine::PlaceVerticalBand(TfrxBand& band)
                     PlaceVerticalBand(*VerticalHeaders[i].Band);
         }
     }
+    // While a vertical data record fills, CurVColumn is its column (from
+    // 1): the column its totals accumulate in and the one footer cells read.
+    const bool record = IsDataBand(&band);
+    if (record)
+        SetCurVColumn(CurVColumn() + 1);
     for (TfrxComponent* c : std::vector<TfrxComponent*>(band.Objects())) {
         auto* v = dynamic_cast<TfrxView*>(c);
         if (!v || v->OriginalBand != host)
@@ -72,8 +79,17 @@ void TfrxEngine::PlaceVerticalBand(TfrxBand& band)
         FReport.CurrentObjectName = v->Name();
         v->BeforeOutput();
         FireBeforePrint(*v, v->OnBeforePrint);
-        if (v->Visible)
-            v->FetchData();
+        if (v->Visible) {
+            // Its aggregate calls give the totals of the band that prints them.
+            TfrxBand* const filling = std::exchange(CurrentBand, AggregatePrintBand(*v));
+            try {
+                v->FetchData();
+            } catch (...) {
+                CurrentBand = filling;
+                throw;
+            }
+            CurrentBand = filling;
+        }
         auto* copy = static_cast<TfrxView*>(v->ClassInfo().Create(host));
         copy->Assign(*v);
         copy->SetLeft(CurX() + v->Left());
@@ -81,10 +97,8 @@ void TfrxEngine::PlaceVerticalBand(TfrxBand& band)
         v->AfterOutput();
     }
     SetCurX(CurX() + width);
-    if (IsDataBand(&band)) {
-        SetCurVColumn(CurVColumn() + 1);
+    if (record)
         FAggregates.Accumulate(*host, CurVColumn());
-    }
     if (dynamic_cast<TfrxFooter*>(&band) || dynamic_cast<TfrxGroupFooter*>(&band))
         FAggregates.ResetForBand(band);
 }

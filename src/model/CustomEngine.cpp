@@ -1,7 +1,7 @@
 #include "model/CustomEngine.h"
 
 #include "model/Report.h"
-#include "script/FunctionLibrary.h"
+#include "platform/Clock.h"
 
 namespace orv {
 
@@ -13,7 +13,7 @@ TfrxCustomEngine::~TfrxCustomEngine()
         FReport.SetEngine(nullptr);
 }
 
-double TfrxCustomEngine::Now() const { return FClock ? FClock() : CurrentDateTime(); }
+double TfrxCustomEngine::Now() const { return FClock ? FClock() : LocalNow(); }
 
 bool TfrxCustomEngine::DoublePass() const { return FReport.EngineOptions.DoublePass; }
 

@@ -63,6 +63,9 @@ public:
     // True from the start of a run to its end.
     bool Running() const { return FRunning; }
     void SetRunning(bool value) { FRunning = value; }
+    // The shown band's line counters: the system variables Line and Line#.
+    int CurrentLine = 0;
+    int CurrentLineThrough = 0;
 
     // Where the start date and time come from (the system clock by default).
     void SetClock(TfrxClock clock) { FClock = std::move(clock); }

@@ -4,12 +4,15 @@
 #include "model/Views.h"
 
 #include "model/Brackets.h"
+#include "model/Placeholders.h"
 #include "model/DisplayFormat.h"
 #include "model/Report.h"
 #include "model/ReportScript.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 
 namespace orv {
 
@@ -27,7 +30,32 @@ constexpr LatePlaceholder kLatePlaceholders[] = {
     {"COPYNAME#", "[CopyName#]"},
 };
 
+// The placeholders as the export finds them, letter case ignored.
+constexpr std::u16string_view kTotalPagesPlaceholder = u"[TOTALPAGES#]";
+constexpr std::u16string_view kCopyNamePlaceholder = u"[COPYNAME#]";
+
 constexpr const char* kPascalScript = "PascalScript";
+
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// Each occurrence of `upper` (matched without regard to case) replaced by
+// `by`; the search goes on after each replacement. True when one was made.
+bool ReplaceEvery(std::u16string& text, std::u16string_view upper, std::u16string_view by)
+{
+    bool replaced = false;
+    for (std::size_t pos = 0; pos + upper.size() <= text.size();) {
+        const bool match = std::equal(upper.begin(), upper.end(), text.begin() + static_cast<std::ptrdiff_t>(pos),
+                                      [](char16_t u, char16_t c) { return u == AsciiUpper(c); });
+        if (!match) {
+            ++pos;
+            continue;
+        }
+        text.replace(pos, upper.size(), by);
+        pos += by.size();
+        replaced = true;
+    }
+    return replaced;
+}
 
 // Each bracketed part of an 8-bit text replaced by its value as text.
 std::string ExpandBrackets(std::string text, TfrxReport& report)
@@ -174,6 +202,28 @@ std::u16string TfrxCustomMemoView::EvaluateAndFormat(std::u16string_view inner, 
 std::u16string TfrxCustomMemoView::FormatValue(const orv::Value& value, const TfrxFormat* format)
 {
     return FormatDisplayValue(value, format ? *format : DisplayFormat());
+}
+
+void TfrxCustomMemoView::ReplacePlaceholders(int totalPages, int copy)
+{
+    if (!AllowExpressions)
+        return;
+    std::u16string text = Text();
+    const std::string copyVariable = "CopyName" + std::to_string(copy);
+    const TfrxVariables& globals = frxGlobalVariables();
+    const std::u16string copyName =
+        globals.IndexOf(copyVariable) >= 0 ? VarToWideStr(globals.Get(copyVariable)) : std::u16string();
+    const bool total = ReplaceEvery(text, kTotalPagesPlaceholder, Cp1252ToUtf16(std::to_string(totalPages)));
+    const bool name = ReplaceEvery(text, kCopyNamePlaceholder, copyName);
+    if (total || name)
+        SetText(text);
+}
+
+void ReplacePlaceholders(TfrxComponent& page, int totalPages, int copy)
+{
+    for (TfrxComponent* c : page.AllObjects())
+        if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(c))
+            memo->ReplacePlaceholders(totalPages, copy);
 }
 
 void TfrxCustomMemoView::ApplyHighlight()

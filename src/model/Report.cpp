@@ -35,47 +35,6 @@ const TClassInfo& TfrxReportDataSets::StaticClass()
     return *info;
 }
 
-// --- variables ---
-
-const TClassInfo& TfrxVariable::StaticClass()
-{
-    static const auto info = MakeClass<TfrxVariable>("TfrxVariable", &TPersistent::StaticClass(), [](auto& b) {
-        b.String("Name", &TfrxVariable::Name);
-        b.Variant("Value", [](const TfrxVariable& v) { return v.Value; },
-                  [](TfrxVariable& v, const orv::Value& value) { v.Value = value; });
-    });
-    return *info;
-}
-
-const TClassInfo& TfrxVariables::StaticClass()
-{
-    static const auto info = MakeClass<TfrxVariables>("TfrxVariables", &TfrxCollection::StaticClass(), [](auto&) {});
-    return *info;
-}
-
-long TfrxVariables::IndexOf(std::string_view name) const
-{
-    for (std::size_t i = 0; i < Count(); ++i)
-        if (SameText((*this)[i].Name, name))
-            return static_cast<long>(i);
-    return -1;
-}
-
-Value TfrxVariables::Get(std::string_view name) const
-{
-    const long i = IndexOf(name);
-    return i < 0 ? Value::Null() : (*this)[static_cast<std::size_t>(i)].Value;
-}
-
-void TfrxVariables::Set(std::string_view name, const Value& value)
-{
-    const long i = IndexOf(name);
-    TfrxVariable& v = i < 0 ? Add() : (*this)[static_cast<std::size_t>(i)];
-    if (i < 0)
-        v.Name = std::string(name);
-    v.Value = value;
-}
-
 // --- the report ---
 
 const TClassInfo& TfrxReport::StaticClass()

@@ -17,9 +17,11 @@
 #include <ostream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -92,6 +94,31 @@ public:
     Value Get(std::string_view name) const;
     // Appends a variable when absent.
     void Set(std::string_view name, const Value& value);
+
+    // Categories are headings among the variables: items whose name begins
+    // with a blank, owning the variables after them up to the next one.
+    // Their names are given without the blank.
+    std::vector<std::string> Categories() const;
+    std::vector<std::string> VariablesOf(std::string_view category) const;
+    // The heading goes with its variables.
+    void DeleteCategory(std::string_view category);
+    void DeleteVariable(std::string_view name);
+    // Sets a variable that exists; otherwise adds it after the category's
+    // last variable (a category not there yet is added at the end first).
+    void AddToCategory(std::string_view category, std::string_view name, const Value& value);
+
+    // As a document whose root "variables" holds one "item" per variable
+    // with its Name and Value; loading replaces every variable.
+    void SaveToStream(std::ostream& stream);
+    void LoadFromStream(std::istream& stream);
+
+private:
+    // Where the category's heading is, and one past its last variable.
+    struct CategorySpan {
+        std::size_t Heading;
+        std::size_t End;
+    };
+    std::optional<CategorySpan> FindCategory(std::string_view category) const;
 };
 
 // The process-wide variables that scripts see as frxGlobalVariables.

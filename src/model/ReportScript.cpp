@@ -107,12 +107,30 @@ const MethodRow kMethods[] = {
      }},
 };
 
-// The band an aggregate call names, when its text is not blank and names one.
+bool IsIdentifier(std::string_view text)
+{
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (text.empty() || !letter(text[0]))
+        return false;
+    for (char c : text)
+        if (!letter(c) && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
+
+// The band an aggregate call names, when its text is not blank and names
+// one. A name that is no component's is no band: the call then totals its
+// own data band, as its item does, instead of failing on an unknown name.
 TfrxBand* AggregateBand(TfrxReport& report, const std::string& text)
 {
-    if (Trim(text).empty())
+    const std::string name = Trim(text);
+    if (name.empty())
         return nullptr;
-    const Value v = report.Calc(text);
+    if (TfrxComponent* c = report.FindObject(name))
+        return dynamic_cast<TfrxBand*>(c);
+    if (IsIdentifier(name))
+        return nullptr;
+    const Value v = report.Calc(name);
     return v.Kind() == ValueKind::Object ? dynamic_cast<TfrxBand*>(v.AsObject()) : nullptr;
 }
 
@@ -245,21 +263,6 @@ bool TfrxReportScript::FindOwn(std::string_view name, Symbol& out) const
     out.cls = &c->ClassInfo();
     return true;
 }
-
-namespace {
-
-bool IsIdentifier(std::string_view text)
-{
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (text.empty() || !letter(text[0]))
-        return false;
-    for (char c : text)
-        if (!letter(c) && !(c >= '0' && c <= '9'))
-            return false;
-    return true;
-}
-
-} // namespace
 
 const TfrxResolvedName& TfrxReportScript::ResolvedName(std::string_view text)
 {

@@ -2,7 +2,10 @@
 // report functions Get and Set.
 #include "model/Report.h"
 
+#include "model/CustomEngine.h"
+#include "model/PreviewPages.h"
 #include "model/ReportScript.h"
+#include "platform/Clock.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "platform/ValueMessages.h"
@@ -169,20 +172,43 @@ bool TfrxReport::LookUpValue(std::string_view name, Value& value)
     return false;
 }
 
+namespace {
+
+Value Int(int v) { return Value(std::int32_t{v}); }
+
+using RunVariable = Value (*)(const TfrxCustomEngine& engine, TfrxPreviewPages& pages);
+
+// What each system variable reads of a run in progress, in the order of
+// SystemVariableNames; CopyName# is not the run's.
+constexpr RunVariable kRunVariables[] = {
+    [](const TfrxCustomEngine& e, TfrxPreviewPages&) { return Value(DateTime{e.StartDate()}); },
+    [](const TfrxCustomEngine& e, TfrxPreviewPages&) { return Value(DateTime{e.StartTime()}); },
+    [](const TfrxCustomEngine&, TfrxPreviewPages& p) { return Int(p.LogicalPageNumber()); },
+    [](const TfrxCustomEngine&, TfrxPreviewPages& p) { return Int(p.CurrentPageIndex() + 1); },
+    [](const TfrxCustomEngine&, TfrxPreviewPages& p) { return Int(p.LogicalTotalPages()); },
+    [](const TfrxCustomEngine& e, TfrxPreviewPages&) { return Int(e.TotalPages()); },
+    [](const TfrxCustomEngine& e, TfrxPreviewPages&) { return Int(e.CurrentLine); },
+    [](const TfrxCustomEngine& e, TfrxPreviewPages&) { return Int(e.CurrentLineThrough); },
+};
+static_assert(std::size(kRunVariables) == svCopyNameN);
+
+} // namespace
+
 Value TfrxReport::SystemVariable(TfrxSystemVariable variable) const
 {
-    switch (variable) {
-    case svDate:  // the date and time the run started; outside a run, now
-        return Value(DateTime{std::floor(CurrentDateTime())});
-    case svTime: {
-        const double now = CurrentDateTime();
-        return Value(DateTime{now - std::floor(now)});
-    }
-    case svCopyNameN:
+    if (variable == svCopyNameN)
         return frxGlobalVariables().Get("CopyName0");
+    if (FEngine && FEngine->Running())
+        return kRunVariables[variable](*FEngine, *FPreviewPages);
+    // Outside a run the date and time are now; page and line numbers are 0.
+    const double now = LocalNow();
+    switch (variable) {
+    case svDate:
+        return Value(DateTime{std::floor(now)});
+    case svTime:
+        return Value(DateTime{now - std::floor(now)});
     default:
-        // Page and line numbers are the band engine's; outside a run they are 0.
-        return Value(std::int32_t{0});
+        return Int(0);
     }
 }
 

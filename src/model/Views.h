@@ -200,6 +200,11 @@ public:
     std::u16string EvaluateAndFormat(std::u16string_view inner, const TfrxFormat& format);
     // A value as this memo prints it; no format means DisplayFormat.
     std::u16string FormatValue(const orv::Value& value, const TfrxFormat* format = nullptr);
+    // Fills the placeholders that preparation leaves in a prepared memo:
+    // "[TotalPages#]" gets the final page count and "[CopyName#]" the name of
+    // that copy (letter case ignored in both). The export calls it for every
+    // memo of the pages it writes, once the page count is known.
+    void ReplacePlaceholders(int totalPages, int copy);
 
     const std::string& Style() const { return FStyle; }
     // Stores the name and, inside a report that has a style of that name,

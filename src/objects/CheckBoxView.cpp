@@ -1,5 +1,7 @@
 #include "objects/CheckBoxView.h"
 
+#include "model/DataSet.h"
+#include "model/Report.h"
 #include "model/Units.h"
 #include "model/ViewProperties.h"
 
@@ -51,6 +53,18 @@ const TClassInfo& TfrxCheckBoxView::StaticClass()
             b.Creatable();
         });
     return *info;
+}
+
+void TfrxCheckBoxView::FetchData()
+{
+    TfrxView::FetchData();
+    if (DataSet() && !DataField.empty()) {
+        const orv::Value value = DataSet()->Value(DataField);
+        Checked = !value.IsNull() && VarToBool(value);
+    } else if (!Expression.empty()) {
+        if (TfrxReport* report = OwnerReport())
+            Checked = VarToBool(report->Calc(Expression));
+    }
 }
 
 } // namespace orv

@@ -15,6 +15,9 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClass(); }
     static const TClassInfo& StaticClass();
     std::string NameStem() const override { return "CheckBox"; }
+    // The value step: Checked from the bound field (Null counts as false),
+    // or else from Expression when it is set.
+    void FetchData() override;
 
     bool Checked = true;
     TfrxCheckStyle CheckStyle = csCross;

@@ -2,6 +2,8 @@
 
 #include "core/PropertyRegistry.h"
 #include "objects/BarCodeView.h"
+#include "objects/BarcodePdf.h"
+#include "objects/CheckBoxPdf.h"
 #include "objects/CheckBoxView.h"
 #include "objects/DMPObjects.h"
 #include "objects/GradientView.h"
@@ -12,6 +14,7 @@ namespace orv {
 void RegisterBarCodeClasses()
 {
     RegisterClass(TfrxBarCodeView::StaticClass());
+    RegisterBarcodeDrawing();
 }
 
 void RegisterRichClasses()
@@ -27,6 +30,7 @@ void RegisterGradientClasses()
 void RegisterCheckBoxClasses()
 {
     RegisterClass(TfrxCheckBoxView::StaticClass());
+    RegisterCheckBoxDrawing();
 }
 
 void RegisterCrossClasses()

@@ -126,6 +126,9 @@ void TfrxExportRun::ExportOneComponent(TfrxComponent& component)
     auto* view = dynamic_cast<TfrxView*>(&component);
     if (view && !view->Visibility.Has(vsExport))
         return;
+    // The page count is known only now: memos get it, and the copy number.
+    if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(&component))
+        memo->ReplacePlaceholders(FReport.PreviewPages().Count(), 1);
     FFilter.ExportComponent(component);
     if (FReport.Terminated)
         throw EExportTerminated();

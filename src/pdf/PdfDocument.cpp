@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 
 #include <cmath>
+#include <set>
 
 namespace orv {
 namespace {
@@ -152,8 +153,9 @@ void TPdfDocument::Finish()
 {
     if (FPageObjects.empty())
         throw Exception(pdfmsg::NoPagesExported);
+    std::set<std::string> tags;
     for (const auto& font : FFonts.Fonts()) {
-        font->WriteObjects(FOut, FSettings.Compressed);
+        font->WriteObjects(FOut, FSettings.Compressed, tags);
         for (const std::string& missing : font->MissingGlyphs())
             FReport.AddError(Format(pdfmsg::GlyphMissing, {missing, font->FamilyName()}));
     }

@@ -5,6 +5,8 @@
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfEncryption.h"
 #include "pdf/PdfMessages.h"
+#include "platform/Clock.h"
+#include "platform/DateTimeFormat.h"
 #include "platform/RandomBytes.h"
 
 #include <cstdio>
@@ -12,11 +14,16 @@
 namespace orv {
 namespace {
 
-std::tm LocalNow()
+// The process's clock, so that a run pinned to an instant dates its PDF too.
+std::tm ClockNow()
 {
-    const std::time_t now = std::time(nullptr);
+    const double now = LocalNow();
     std::tm local{};
-    localtime_r(&now, &local);
+    int msec = 0;
+    DecodeDate(now, local.tm_year, local.tm_mon, local.tm_mday);
+    DecodeTime(now, local.tm_hour, local.tm_min, local.tm_sec, msec);
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
     return local;
 }
 
@@ -46,7 +53,7 @@ std::tm FixedDate()
 
 } // namespace
 
-TPdfSources TPdfSources::System() { return {&LocalNow, &RandomIdentifier, nullptr}; }
+TPdfSources TPdfSources::System() { return {&ClockNow, &RandomIdentifier, nullptr}; }
 
 TPdfSources TPdfSources::Deterministic() { return {&FixedDate, nullptr, PinnedRandom()}; }
 

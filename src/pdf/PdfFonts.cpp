@@ -1,5 +1,6 @@
 #include "pdf/PdfFonts.h"
 
+#include "pdf/PdfNotation.h"
 #include "pdf/TrueTypeFont.h"
 #include "pdf/TrueTypeSubset.h"
 #include "platform/Exception.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -130,7 +132,28 @@ std::string TfrxPDFFont::Widths(const TrueTypeFont& font) const
     return w + "]";
 }
 
-void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed) const
+std::string TfrxPDFFont::Descriptor(const TrueTypeFont& font, const std::string& name, int fontFile) const
+{
+    auto units = [&](int v) { return std::to_string(font.ToThousandths(v)); };
+    const ttf::head& head = font.Head();
+    const ttf::hhea& hhea = font.Hhea();
+    const auto& os2 = font.OS2();
+    const double italic = font.Post() ? font.Post()->ItalicAngleDegrees() : 0;
+    const int weight = os2 ? os2->usWeightClass : 400;
+    const int stemV = static_cast<int>(std::nearbyint((weight / 65.0) * (weight / 65.0))) + 50;
+    const int average = os2 ? os2->xAvgCharWidth : font.AdvanceWidth(0);
+    // Bit 6 (italic) beside bit 1 (non-symbolic).
+    const int flags = italic != 0 ? 32 + 64 : 32;
+    return "<< /Type /FontDescriptor /FontName " + name + " /Flags " + std::to_string(flags) + " /FontBBox [" +
+           units(head.xMin) + " " + units(head.yMin) + " " + units(head.xMax) + " " + units(head.yMax) +
+           "] /ItalicAngle " + FormatNumber(italic) + " /Ascent " + units(hhea.ascender) + " /Descent " +
+           units(hhea.descender) + " /Leading " + units(hhea.lineGap) + " /CapHeight " +
+           units(os2 && os2->sCapHeight ? *os2->sCapHeight : hhea.ascender) + " /StemV " + std::to_string(stemV) +
+           " /AvgWidth " + units(average) + " /MaxWidth " + units(hhea.advanceWidthMax) + " /MissingWidth " +
+           units(font.AdvanceWidth(0)) + " /FontFile2 " + std::to_string(fontFile) + " 0 R >>";
+}
+
+void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags) const
 {
     const TrueTypeFont font(ReadFontFile(FFace.FilePath()), static_cast<unsigned>(FFace.FaceIndex()));
     std::vector<std::uint16_t> used;
@@ -141,25 +164,16 @@ void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed) const
     const std::string filter = compressed ? "/Filter /FlateDecode " : "";
     const int fontFile = out.WriteStream(filter + "/Length1 " + std::to_string(file.size()),
                                          compressed ? Deflate(file) : file);
+    std::string tag = subset.Tag();
+    for (unsigned variant = 1; tags.count(tag); ++variant)
+        tag = subset.Tag(variant);
+    tags.insert(tag);
+    const std::string name =
+        "/" + tag + "+" + PdfName(font.PostScriptName().empty() ? FFace.FamilyName() : font.PostScriptName());
 
-    const std::string name = "/" + subset.Tag() + "+" +
-                             (font.PostScriptName().empty() ? std::string("Font") : font.PostScriptName());
-    const ttf::head& head = font.Head();
-    const int ascent = font.ToThousandths(font.Hhea().ascender);
-    const int descent = font.ToThousandths(font.Hhea().descender);
-    const auto& os2 = font.OS2();
-    const int capHeight = os2 && os2->sCapHeight ? font.ToThousandths(*os2->sCapHeight) : ascent;
-    const double italic = font.Post() ? font.Post()->ItalicAngleDegrees() : 0;
     const int descriptor = out.BeginNewObject();
-    out.Line("<< /Type /FontDescriptor /FontName " + name + " /Flags " + (italic != 0 ? "96" : "32") +
-             " /FontBBox [" + std::to_string(font.ToThousandths(head.xMin)) + " " +
-             std::to_string(font.ToThousandths(head.yMin)) + " " + std::to_string(font.ToThousandths(head.xMax)) + " " +
-             std::to_string(font.ToThousandths(head.yMax)) + "] /ItalicAngle " +
-             std::to_string(static_cast<int>(italic)) + " /Ascent " + std::to_string(ascent) + " /Descent " +
-             std::to_string(descent) + " /CapHeight " + std::to_string(capHeight) + " /StemV 80 /FontFile2 " +
-             std::to_string(fontFile) + " 0 R >>");
+    out.Line(Descriptor(font, name, fontFile));
     out.EndObject();
-
     const std::string cmap = ToUnicodeMap();
     const int toUnicode = out.WriteStream(compressed ? "/Filter /FlateDecode" : "", compressed ? Deflate(cmap) : cmap);
     const int systemInfo = out.BeginNewObject();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,13 +40,15 @@ public:
     const std::vector<std::string>& MissingGlyphs() const { return FMissing; }
 
     // Font file, descriptor, ToUnicode map, CIDFont, and the Type0 font
-    // under ObjectNumber.
-    void WriteObjects(TPdfObjectWriter& out, bool compressed) const;
+    // under ObjectNumber. Tags: the subset tags given out in the document so
+    // far; this font's is added, different from all of them.
+    void WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags) const;
 
 private:
     std::string ToUnicodeMap() const;
     void NoteMissing(std::u16string_view text);
     std::string Widths(const class TrueTypeFont& font) const;
+    std::string Descriptor(const class TrueTypeFont& font, const std::string& name, int fontFile) const;
 
     const TFontFace& FFace;
     int FIndex;

@@ -115,6 +115,21 @@ std::string PdfUriText(std::string_view utf8)
     return s + ")";
 }
 
+std::string PdfName(std::string_view name)
+{
+    std::string s;
+    for (unsigned char c : name) {
+        if (c < 0x21 || c > 0x7E || std::string_view("#()<>[]{}/%").find(static_cast<char>(c)) != std::string_view::npos) {
+            s += '#';
+            s += kHex[c >> 4];
+            s += kHex[c & 15];
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    return s;
+}
+
 std::string PdfDate(const std::tm& time)
 {
     char text[80];

@@ -46,6 +46,10 @@ std::string PdfTextString(std::u16string_view text);
 // percent-encoded, so that any text gives a well-formed URI string.
 std::string PdfUriText(std::string_view utf8);
 
+// A PDF name's characters after its "/": "#" and two hex digits for "#",
+// the delimiters and every byte outside "!" to "~".
+std::string PdfName(std::string_view name);
+
 // "D:" + year, month, day, hour, minute, second of one clock reading.
 std::string PdfDate(const std::tm& time);
 

@@ -10,6 +10,8 @@
 #include "pdf/PdfMessages.h"
 #include "pdf/ViewRaster.h"
 #include "platform/Exception.h"
+#include "platform/FontFace.h"
+#include "platform/FontResolver.h"
 #include "platform/NumberFormat.h"
 #include "platform/StringFormat.h"
 #include "platform/Text.h"
@@ -83,7 +85,11 @@ void TPdfPageContent::Dispatch(TfrxView& view)
     for (long double v : {view.AbsLeft(), view.AbsTop(), view.Width(), view.Height(), view.Frame.Width()})
         N(v);
     WriteLink(view);
-    if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(&view)) {
+    if (const TViewVector* routine = ViewVectorFor(view)) {
+        Line("q");
+        (*routine)(view, *this);
+        Line("Q");
+    } else if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(&view)) {
         if (Hatched(memo->BrushStyle()))
             WriteHatchedMemo(*memo);
         else
@@ -96,6 +102,24 @@ void TPdfPageContent::Dispatch(TfrxView& view)
         WriteRaster(view);
         WriteFrameLines(view);
     }
+}
+
+void TPdfPageContent::Text(const TPdfTextFont& font, std::string_view text, long double left, long double top, int angle)
+{
+    const TResolvedFont resolved = ResolveFont(font.Name, font.Style.Has(fsBold), font.Style.Has(fsItalic));
+    TfrxPDFFont& pdfFont = FDocument.Font(resolved.FilePath, resolved.FaceIndex);
+    const TFontFace& face = TFontFace::Open(resolved.FilePath, resolved.FaceIndex);
+    const long double size = font.Size;
+    const long double ascent = size * face.AscentUnits() / face.UnitsPerEm();
+    const long double radians = angle * 3.14159265358979323846L / 180;
+    const long double c = std::cos(radians), s = std::sin(radians);
+    Line("BT");
+    Line(pdfFont.ResourceName() + " " + N(size) + " Tf");
+    Line(FColor(font.Color == clTransparent ? 0 : font.Color) + " rg");
+    Line(N(c) + " " + N(s) + " " + N(-s) + " " + N(c) + " " + Point(left, top) + " Tm");
+    Line("0 " + N(-ascent) + " Td");
+    Line(pdfFont.GlyphString(Cp1252ToUtf16(text)) + " Tj");
+    Line("ET");
 }
 
 // --- links ---

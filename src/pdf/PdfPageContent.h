@@ -5,6 +5,7 @@
 
 #include "pdf/PdfNotation.h"
 #include "pdf/RasterImage.h"
+#include "pdf/ViewVector.h"
 
 #include <functional>
 #include <string>
@@ -22,7 +23,7 @@ class TfrxShapeView;
 class TfrxView;
 struct TPdfPoint;
 
-class TPdfPageContent {
+class TPdfPageContent : public TPdfVectorPainter {
 public:
     TPdfPageContent(TPdfDocument& document, TfrxReportPage& page);
 
@@ -38,11 +39,13 @@ public:
     // The link annotations of the page.
     const std::vector<int>& Annotations() const { return FAnnotations; }
 
-    long double ToPageX(long double x) const { return x * 0.75L + FOffsetX; }
-    long double ToPageY(long double y) const { return FHeightPt - FOffsetY - y * 0.75L; }
+    long double ToPageX(long double x) const override { return x * 0.75L + FOffsetX; }
+    long double ToPageY(long double y) const override { return FHeightPt - FOffsetY - y * 0.75L; }
+    void Line(std::string_view text) override;
+    std::string ColorText(TColor color) override { return FColor(color); }
+    void Text(const TPdfTextFont& font, std::string_view text, long double left, long double top, int angle) override;
 
 private:
-    void Line(std::string_view text);
     void Dispatch(TfrxView& view);
     void WriteLink(TfrxView& view);
     void WriteFrameLines(TfrxView& view);

@@ -12,9 +12,14 @@ namespace {
 using ttf::MakeTag;
 
 // Embedded bitmaps, device metrics and the digital signature: none of them
-// holds for a font whose glyphs changed.
-constexpr ttf::Tag kDroppedTables[] = {MakeTag("EBLC"), MakeTag("EBDT"), MakeTag("hdmx"), MakeTag("VDMX"),
-                                       MakeTag("DSIG")};
+// holds for a font whose glyphs changed. The layout tables (kerning,
+// substitution and positioning) serve shaping, which is done before the
+// glyphs reach the document: a viewer only draws glyphs by id, and in the
+// faces we embed they are most of the file.
+constexpr ttf::Tag kDroppedTables[] = {MakeTag("EBLC"), MakeTag("EBDT"), MakeTag("EBSC"), MakeTag("hdmx"),
+                                       MakeTag("VDMX"), MakeTag("DSIG"), MakeTag("GPOS"), MakeTag("GSUB"),
+                                       MakeTag("GDEF"), MakeTag("BASE"), MakeTag("JSTF"), MakeTag("kern"),
+                                       MakeTag("FFTM"), MakeTag("LTSH"), MakeTag("PCLT")};
 
 constexpr std::size_t kOffsetTableSize = 12;
 constexpr std::size_t kTableRecordSize = 16;

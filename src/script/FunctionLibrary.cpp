@@ -1,5 +1,6 @@
 #include "script/FunctionLibrary.h"
 
+#include "platform/Clock.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/DateTimeParse.h"
 #include "platform/Exception.h"
@@ -15,7 +16,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <mutex>
 #include <numbers>
@@ -57,17 +57,7 @@ std::string DeleteText(std::string s, std::int64_t from, std::int64_t count)
 
 } // namespace
 
-double CurrentDateTime()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-           EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, ms);
-}
+double CurrentDateTime() { return LocalNow(); }
 
 namespace {
 

@@ -54,7 +54,7 @@ const std::vector<FunctionEntry>& FunctionLibrary();
 // By name, ignoring letter case; none when the library has no such function.
 const FunctionEntry* FindLibraryFunction(std::string_view name);
 
-// The local clock as a date-time.
+// The local clock as a date-time (LocalNow of the platform, pinned or not).
 double CurrentDateTime();
 
 // Upper- and lower-case of Windows-1252 text, accented letters included.

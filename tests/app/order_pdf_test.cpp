@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <cmath>
 
 namespace orv::test {
 namespace {
@@ -34,8 +34,9 @@ protected:
     {
         return RunProcess(std::string("/usr/bin/") + program, args, folder.Dir());
     }
-    // The descriptions of the order's lines, as the database holds them.
-    std::vector<std::string> LineDescriptions()
+    // The descriptions of the order's lines, as the database holds them, and
+    // the sum of their amounts in cents.
+    std::vector<std::string> LineDescriptions(long long& totalCents)
     {
         TZConnection connection;
         db.SetUpEmbedded(connection);
@@ -46,9 +47,13 @@ protected:
         lines.ParamByName("PEDIDO").SetAsInteger(77);
         lines.Open();
         std::vector<std::string> descriptions;
-        for (; !lines.Eof(); lines.Next())
+        double total = 0;
+        for (; !lines.Eof(); lines.Next()) {
+            total += lines.FieldByName("IMPORTE").AsFloat();
             if (!lines.FieldByName("DESCRIPCION").IsNull())
                 descriptions.push_back(Cp1252ToUtf8(lines.FieldByName("DESCRIPCION").AsString()));
+        }
+        totalCents = std::llround(total * 100);
         return descriptions;
     }
 
@@ -68,8 +73,14 @@ TEST_F(OrderPdfTest, TheDemoOrderComesOutAsAWellFormedPdfWithTheOrder)
     for (const char* line : {"PDF version:     1.5\n", "Page size:       595.5 x 842.25 pts", "Author:          Orvanta\n"})
         EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
     const std::string text = Tool("pdftotext", {"-layout", Pdf().string(), "-"}).out;
-    std::vector<std::string> expected = {"Pedido N\xC2\xBA: 77", "Proveedor: P01"};
-    const std::vector<std::string> descriptions = LineDescriptions();
+    long long cents = 0;
+    const std::vector<std::string> descriptions = LineDescriptions(cents);
+    // The total as the Spanish job prints it: 1.655,13.
+    std::string total = std::to_string(cents / 100) + "," + std::to_string(cents % 100 / 10) + std::to_string(cents % 10);
+    for (int at = static_cast<int>(total.find(',')) - 3; at > 0; at -= 3)
+        total.insert(static_cast<std::size_t>(at), ".");
+    std::vector<std::string> expected = {"Pedido N\xC2\xBA: 77", "Proveedor: P01", "Total pedido:     " + total + " \xE2\x82\xAC",
+                                         "P\xC3\xA1gina 1 de 1"};
     EXPECT_GT(descriptions.size(), 20u);
     expected.insert(expected.end(), descriptions.begin(), descriptions.end());
     for (const std::string& piece : expected)

@@ -258,6 +258,37 @@ TEST_F(MemoExpansionTest, AFailingExpressionIsReportedOnceWithTheMemosName)
               "Memo1: Error en la expresi\xF3n 'Nothing + 1': Identificador no declarado: 'Nothing'");
 }
 
+struct PlaceholderCase {
+    const char* text;
+    bool allowExpressions;
+    const char* exported;
+};
+
+// What the export makes of a prepared memo: the page count and the name of
+// copy 1 (from the global variable CopyName1, empty without it).
+TEST_F(MemoExpansionTest, TheExportFillsThePlaceholdersThatPreparationLeft)
+{
+    const PlaceholderCase cases[] = {
+        {"[TotalPages#]", true, "12"},
+        {"[totalpages#]/[TotalPages#] [TotalPages]", true, "12/12 [TotalPages]"},
+        {"[CopyName#]: [COPYNAME#]", true, "Copia 1: Copia 1"},
+        {"[TotalPages#]", false, "[TotalPages#]"},
+        {"[TotalPages#", true, "[TotalPages#"},
+    };
+    frxGlobalVariables().Set("CopyName1", Value("Copia 1"));
+    for (const PlaceholderCase& c : cases) {
+        memo->SetAnsiText(c.text);
+        memo->AllowExpressions = c.allowExpressions;
+        memo->ReplacePlaceholders(12, 1);
+        EXPECT_EQ(Shown(), c.exported) << c.text;
+    }
+    frxGlobalVariables().Delete(static_cast<std::size_t>(frxGlobalVariables().IndexOf("CopyName1")));
+    memo->SetAnsiText("<[CopyName#]>");
+    memo->AllowExpressions = true;
+    memo->ReplacePlaceholders(12, 1);
+    EXPECT_EQ(Shown(), "<>");
+}
+
 struct ScriptQuoting {
     const char* language;
     const char* expected;

@@ -44,6 +44,7 @@ TEST(PdfNotation, TextStringsAndLinkTargets)
     EXPECT_EQ(PdfUriText("https://example.org/a?b=1"), "(https://example.org/a?b=1)");
     EXPECT_EQ(PdfUriText("x\\y(z))"), "(x\\\\y\\(z\\)\\))");
     EXPECT_EQ(PdfUriText("https://ex.org/\xC3\xB1"), "(https://ex.org/%C3%B1)");
+    EXPECT_EQ(PdfName("Times New#Roman(1)/\xE9"), "Times#20New#23Roman#281#29#2F#E9");
 }
 
 TEST(PageRange, SelectsPagesWithinTheDocument)

@@ -85,8 +85,9 @@ TEST(TrueTypeSubset, ClosesCompositesTransitively) {
 }
 
 // Glyph 0 alone: its data first, every other loca entry after it, the last
-// one (short form) half the glyf length; dropping DSIG takes one table off
-// the directory and its search fields follow.
+// one (short form) half the glyf length; dropping the signature and the
+// layout tables takes four tables off the directory and its search fields
+// follow.
 TEST(TrueTypeSubset, NotdefOnlyWithShortLoca) {
     const std::string source = FontBytes(kCaladea);
     const TrueTypeFont face(source);
@@ -94,13 +95,14 @@ TEST(TrueTypeSubset, NotdefOnlyWithShortLoca) {
     const TrueTypeFont subset(bytes);
 
     std::vector<std::string> tags = DirectoryTags(source);
-    tags.erase(std::find(tags.begin(), tags.end(), "DSIG"));
+    for (const char* dropped : {"DSIG", "GDEF", "GPOS", "GSUB"})
+        tags.erase(std::find(tags.begin(), tags.end(), dropped));
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(DirectoryTags(bytes), tags);
-    ASSERT_EQ(tags.size(), 17u);
-    EXPECT_EQ(U16At(bytes, 6), 256);  // searchRange
-    EXPECT_EQ(U16At(bytes, 8), 4);    // entrySelector
-    EXPECT_EQ(U16At(bytes, 10), 16);  // rangeShift
+    ASSERT_EQ(tags.size(), 14u);
+    EXPECT_EQ(U16At(bytes, 6), 128);  // searchRange
+    EXPECT_EQ(U16At(bytes, 8), 3);    // entrySelector
+    EXPECT_EQ(U16At(bytes, 10), 96);  // rangeShift
 
     EXPECT_TRUE(subset.ChecksumMismatches().empty());
     EXPECT_EQ(subset.Glyph(0), face.Glyph(0));

@@ -7,7 +7,9 @@
 #include "data/JsonDataSet.h"
 #include "model/PreviewPages.h"
 #include "pdf/PdfExport.h"
+#include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/DateTimeFormat.h"
 #include "platform/FileErrors.h"
 #include "platform/Text.h"
 
@@ -16,6 +18,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace orv::tool {
@@ -36,8 +39,9 @@ constexpr const char* kRenderHelp =
     "\n"
     "  --prepared OUT.xml  write the prepared report document\n"
     "  -o OUT.pdf          write the PDF\n"
-    "  --deterministic     the same input gives the same PDF bytes: a fixed\n"
-    "                      date and a file identifier made from the content\n"
+    "  --deterministic     the same input gives the same PDF bytes: the clock\n"
+    "                      pinned to 2000-01-01 00:00 (Date, Time and the PDF's\n"
+    "                      dates) and a file identifier made from the content\n"
     "  --user-password TEXT   protect the PDF: the password that opens it\n"
     "  --owner-password TEXT  the password that lifts the restrictions (without\n"
     "                         it the user password serves for both)\n"
@@ -160,6 +164,10 @@ int RunRender(const Arguments& args)
     // As the job does with its datasets: after those the template lists.
     for (TfrxJsonDataSet* ds : sets)
         report.Datasets.AppendDataset(ds);
+    // A pinned clock makes Date, Time and the PDF's dates the same every run.
+    std::optional<TPinnedClock> pinned;
+    if (o.deterministic)
+        pinned.emplace(EncodeDate(2000, 1, 1));
     if (!report.PrepareDocument(true)) {
         for (const std::string& e : report.Errors().Lines())
             WriteStderr(TerminalLine(e));

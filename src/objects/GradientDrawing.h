@@ -1,0 +1,14 @@
+// How a gradient view paints its blend on a bitmap canvas.
+#pragma once
+
+#include "model/Fill.h"
+#include "platform/Canvas.h"
+
+namespace orv {
+
+// Fills Rect with the blend from Begin to End in Style. Equal colours give a
+// plain fill; a centre style on a rectangle too narrow to have a centre
+// fills it in the begin colour.
+void DrawGradient(TBitmapCanvas& canvas, const TDeviceRect& rect, TColor begin, TColor end, TfrxGradientStyle style);
+
+} // namespace orv
