@@ -23,8 +23,8 @@ namespace {
 
 using namespace orv;
 
-// Rows that fill 1, 22 and 213 A4 pages of 18-pixel rows.
-constexpr int kRowsPerPage = 54;
+// Rows that fill 1, 22 and 213 A4 pages of 18-pixel rows under the header.
+constexpr int kRowsPerPage = 60;
 
 std::string Rows(int count)
 {

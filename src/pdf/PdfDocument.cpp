@@ -1,10 +1,12 @@
 #include "pdf/PdfDocument.h"
 
 #include "model/Report.h"
+#include "model/Views.h"
 #include "pdf/PdfExport.h"
 #include "pdf/PdfMessages.h"
 #include "pdf/PdfNotation.h"
 #include "pdf/PdfPageContent.h"
+#include "pdf/ViewVector.h"
 #include "platform/BinaryProperties.h"
 #include "platform/Exception.h"
 #include "platform/ReplacingFile.h"
@@ -50,6 +52,15 @@ TPdfDocument::TPdfDocument(const TfrxPDFExport& settings, TfrxReport& report)
 }
 
 TPdfDocument::~TPdfDocument() = default;
+
+const TViewVector* TPdfDocument::VectorRoutine(const TfrxView& view)
+{
+    const TClassInfo* cls = &view.ClassInfo();
+    auto it = FRoutines.find(cls);
+    if (it == FRoutines.end())
+        it = FRoutines.emplace(cls, ViewVectorFor(view)).first;
+    return it->second;
+}
 
 bool TPdfDocument::Compressed() const { return FSettings.Compressed; }
 bool TPdfDocument::Background() const { return FSettings.Background; }

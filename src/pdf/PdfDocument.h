@@ -8,6 +8,7 @@
 #include "pdf/PdfFonts.h"
 #include "pdf/PdfObjectWriter.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,6 +65,8 @@ public:
     // Whether the fonts' files are embedded: decided when the document starts.
     bool EmbedFonts() const { return FProtection.EmbedFonts; }
     bool PrintOptimized() const;
+    // The view's own vector routine, or none; looked up once per class.
+    const std::function<void(TfrxView&, class TPdfVectorPainter&)>* VectorRoutine(const TfrxView& view);
     // Whether the page background object is drawn.
     bool Background() const;
 
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<TPdfSecurity> FSecurity;  // a protected document's encryption
     TfrxPDFFontList FFonts;
     std::vector<TfrxPDFAnnot> FLinks;
+    std::map<const class TClassInfo*, const std::function<void(TfrxView&, TPdfVectorPainter&)>*> FRoutines;
     std::map<std::string, int> FImages;  // digest of an image's data → its object
     std::map<std::string, int> FDrawn;   // what a view's drawing depends on → its image
     std::vector<int> FPageObjects;

@@ -85,7 +85,7 @@ void TPdfPageContent::Dispatch(TfrxView& view)
     for (long double v : {view.AbsLeft(), view.AbsTop(), view.Width(), view.Height(), view.Frame.Width()})
         N(v);
     WriteLink(view);
-    if (const TViewVector* routine = ViewVectorFor(view)) {
+    if (const TViewVector* routine = FDocument.VectorRoutine(view)) {
         Line("q");
         (*routine)(view, *this);
         Line("Q");

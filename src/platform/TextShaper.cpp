@@ -106,6 +106,23 @@ TTextShaper::TTextShaper(const std::string& filePath, int faceIndex) : FFace(std
 
 TTextShaper::~TTextShaper() = default;
 
+namespace {
+
+// Whether the line holds nothing that reads from right to left (Hebrew,
+// Arabic and the scripts around them, the presentation forms, the directional
+// marks and embeddings): it is then one left-to-right run.
+bool AllLeftToRight(std::u16string_view line)
+{
+    for (char16_t c : line)
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+            (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+            (c >= 0xD802 && c <= 0xD83B))
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::vector<TShapedGlyph> TTextShaper::Shape(std::u16string_view line, bool rightToLeft) const
 {
     std::vector<TShapedGlyph> glyphs;
@@ -116,7 +133,10 @@ std::vector<TShapedGlyph> TTextShaper::Shape(std::u16string_view line, bool righ
                                            HB_FEATURE_GLOBAL_END};
     const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> owned(hb_buffer_create(), &hb_buffer_destroy);
     hb_buffer_t* buffer = owned.get();
-    for (const TRun& run : Runs(Levels(line, rightToLeft))) {
+    const std::vector<TRun> runs = !rightToLeft && AllLeftToRight(line)
+                                       ? std::vector<TRun>{{0, line.size(), 0}}
+                                       : Runs(Levels(line, rightToLeft));
+    for (const TRun& run : runs) {
         hb_buffer_clear_contents(buffer);
         hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(line.data()), static_cast<int>(line.size()),
                             static_cast<unsigned>(run.Start), static_cast<int>(run.Length));
