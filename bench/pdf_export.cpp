@@ -2,7 +2,8 @@
 // framed) under a page header, prepared once, exported to a file again and
 // again. The pages are rebuilt from the prepared store as the export asks
 // for them, so the figures include that; the font subset is written once
-// per document.
+// per document. With a logo in the page header, the picture is drawn at
+// 288 dots per inch; a logo repeated on every page is drawn and written once.
 #include "data/JsonDataSet.h"
 #include "model/Bands.h"
 #include "model/Pages.h"
@@ -11,6 +12,7 @@
 #include "model/ReportPreparation.h"
 #include "model/Views.h"
 #include "pdf/PdfExport.h"
+#include "platform/JpegCodec.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,8 +35,19 @@ std::string Rows(int count)
     return json + "]}";
 }
 
+// A 1200 x 400 photo-like JPEG.
+std::string LogoJpeg()
+{
+    TBitmap32 photo(1200, 400);
+    for (int y = 0; y < photo.Height(); ++y)
+        for (int x = 0; x < photo.Width(); ++x)
+            photo.Pixel(x, y) = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y * 3),
+                                 static_cast<std::uint8_t>((x ^ y) & 0xF0), 255};
+    return EncodeJpeg(photo, 90);
+}
+
 struct Fixture {
-    explicit Fixture(int records)
+    explicit Fixture(int records, bool logo = false)
     {
         for (TfrxJsonDataSet* ds : ReadJsonDataSets(Rows(records), &data))
             report.Datasets.AppendDataset(ds);
@@ -46,6 +59,13 @@ struct Fixture {
         auto* header = new TfrxPageHeader(page);
         header->SetName("PageHeader1");
         header->SetHeight(40);
+        if (logo) {
+            auto* picture = new TfrxPictureView(header);
+            picture->SetName("Logo");
+            picture->SetBounds(0, 0, 300, 100);
+            picture->Picture.SetGraphic("TJPEGImage", LogoJpeg());
+            header->SetHeight(110);
+        }
         auto* band = new TfrxMasterData(page);
         band->SetName("MasterData1");
         band->SetTop(60);
@@ -86,6 +106,24 @@ void BM_PdfExport(benchmark::State& state)
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_PdfExport)->Arg(1)->Arg(22)->Arg(213)->Unit(benchmark::kMillisecond);
+
+void BM_PdfExportWithLogo(benchmark::State& state)
+{
+    Fixture f(static_cast<int>(state.range(0)) * kRowsPerPage - 5, true);
+    const std::string file = (std::filesystem::temp_directory_path() / "orvanta-bench-logo.pdf").string();
+    for (auto _ : state) {
+        TfrxPDFExport pdf(nullptr);
+        pdf.ShowDialog = false;
+        pdf.PrintOptimized = true;
+        pdf.FileName = file;
+        if (!f.report.ExportDocument(&pdf))
+            state.SkipWithError("the export failed");
+    }
+    state.counters["pages"] = f.report.PreviewPages().Count();
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_PdfExportWithLogo)->Arg(1)->Arg(22)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -76,6 +76,7 @@ void TfrxPictureCache::Clear()
 {
     FEntries.clear();
     FStreams.clear();
+    FByHash.clear();
 }
 
 void TfrxPictureCache::AddEntry(const std::string& data)
@@ -92,7 +93,16 @@ void TfrxPictureCache::AddPictureOf(TfrxPictureView& view)
         view.ImageIndex = 0;
         return;
     }
-    AddEntry(view.Picture.SaveData());
+    const std::string data = view.Picture.SaveData();
+    const std::size_t hash = std::hash<std::string>{}(data);
+    const auto [first, last] = FByHash.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+        if (EntryData(it->second) == data) {
+            view.ImageIndex = static_cast<int>(it->second) + 1;
+            return;
+        }
+    AddEntry(data);
+    FByHash.emplace(hash, FEntries.size() - 1);
     view.ImageIndex = static_cast<int>(FEntries.size());
 }
 

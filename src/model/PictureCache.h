@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -31,8 +32,10 @@ public:
     void SetTempDir(std::string folder) { FTempDir = std::move(folder); }
 
     void Clear();
-    // A view without picture gets ImageIndex 0; otherwise its picture becomes
-    // a new entry and ImageIndex its number.
+    // A view without picture gets ImageIndex 0; otherwise ImageIndex is the
+    // number of its picture's entry. A picture equal to one already kept (a
+    // logo on every page) shares that entry, so it is kept, saved and drawn
+    // once.
     void AddPictureOf(TfrxPictureView& view);
     // Gives the view the picture of its ImageIndex, or none for 0 or a
     // number beyond the entries.
@@ -60,6 +63,8 @@ private:
     std::string FTempDir;
     std::vector<TEntry> FEntries;
     std::vector<std::unique_ptr<TCacheStream>> FStreams;
+    // Hash of an entry's data → the entries (0-based) with that hash.
+    std::unordered_multimap<std::size_t, std::size_t> FByHash;
 };
 
 } // namespace orv

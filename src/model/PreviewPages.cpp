@@ -380,6 +380,10 @@ void TfrxPreviewPages::AddObject(TfrxReportComponent& object, TfrxXMLItem& paren
         attributes = WholeAttributes(object, serializer);
     } else {
         name = twin->OutputAlias;
+        // The placed copy keeps no picture of its own: it finds it in the
+        // cache by ImageIndex (a first pass of two is thrown away).
+        if (auto* picture = dynamic_cast<TfrxPictureView*>(&object); picture && !FirstPassOfTwo())
+            StorePicture(*picture);
         attributes = FirstPassOfTwo() ? BaseDifference(object, *twin) : PlacedDifference(object, *twin, serializer);
     }
     FPendingBytes += name.size() + attributes.size() + kElementOverhead;

@@ -7,9 +7,11 @@
 #include "pdf/PdfNotation.h"
 #include "pdf/PdfPageContent.h"
 #include "pdf/ViewVector.h"
+#include "platform/BinaryProperties.h"
 #include "platform/Exception.h"
 #include "platform/ReplacingFile.h"
 #include "platform/StringFormat.h"
+#include "platform/Text.h"
 
 #include <cmath>
 #include <set>
@@ -29,11 +31,20 @@ std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
 } // namespace
 
 TPdfDocument::TPdfDocument(const TfrxPDFExport& settings, TfrxReport& report)
-    : FSettings(settings), FReport(report), FFile(OpenFile(settings)),
-      FOut(settings.OutputStream ? *settings.OutputStream : *FFile, !settings.Sources.FileIdentifier)
+    : FSettings(settings), FReport(report), FProtection(ProtectionOf(settings)), FFile(OpenFile(settings)),
+      FOut(settings.OutputStream ? *settings.OutputStream : *FFile,
+           !settings.Sources.FileIdentifier && !FProtection.Encrypted)
 {
     if (settings.Sources.FileIdentifier)
         FFileIdentifier = settings.Sources.FileIdentifier();
+    else if (FProtection.Encrypted)
+        FFileIdentifier = PinnedIdentifier(settings);
+    if (FProtection.Encrypted) {
+        std::string fileId;
+        HexToBin(FFileIdentifier, fileId);
+        FSecurity = std::make_unique<TPdfSecurity>(FProtection.Security, fileId, settings.Sources.Random);
+        FOut.Protect(*FSecurity);
+    }
     FOut.Line("%PDF-1.5");
     // A comment of bytes above 127 tells transfer programs the file is binary.
     FOut.Line("%\xE2\xE3\xCF\xD3");
@@ -53,6 +64,7 @@ const TViewVector* TPdfDocument::VectorRoutine(const TfrxView& view)
 
 bool TPdfDocument::Compressed() const { return FSettings.Compressed; }
 bool TPdfDocument::Background() const { return FSettings.Background; }
+bool TPdfDocument::PrintOptimized() const { return FSettings.PrintOptimized; }
 
 void TPdfDocument::StartPage(TfrxReportPage& page, int index)
 {
@@ -72,15 +84,8 @@ void TPdfDocument::FinishPage()
         return;
     const std::string& content = FPage->Buffer();
     const std::string data = FSettings.Compressed ? Deflate(content) : content;
-    const int contentObject = FOut.BeginNewObject();
-    FOut.Line("<< " + std::string(FSettings.Compressed ? "/Filter /FlateDecode " : "") + "/Length " +
-              std::to_string(data.size()) + (FSettings.Compressed ? " /Length1 " + std::to_string(content.size()) : "") +
-              " >>");
-    FOut.Line("stream");
-    FOut.Write(data);
-    FOut.Line("");
-    FOut.Line("endstream");
-    FOut.EndObject();
+    const int contentObject = FOut.WriteStream(
+        FSettings.Compressed ? "/Filter /FlateDecode /Length1 " + std::to_string(content.size()) : "", data);
     for (const auto& font : FFonts.Fonts())
         if (font->ObjectNumber == 0)
             font->ObjectNumber = FOut.ReserveObjectNumber();
@@ -134,8 +139,10 @@ int TPdfDocument::Image(const std::string& jpeg, const std::optional<std::string
     const std::string size = "/Width " + std::to_string(width) + " /Height " + std::to_string(height);
     std::string softMask;
     if (mask) {
+        // The colours are premultiplied by alpha, over black.
         const int m = FOut.WriteStream("/Type /XObject /Subtype /Image " + size +
-                                           " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
+                                           " /ColorSpace /DeviceGray /Matte [0 0 0] /BitsPerComponent 8"
+                                           " /Interpolate false /Filter /FlateDecode",
                                        Deflate(*mask));
         softMask = " /SMask " + Ref(m);
     }
@@ -190,7 +197,8 @@ void TPdfDocument::Finish()
 void TPdfDocument::WriteInfo(int)
 {
     // One clock reading, so that the two dates agree in every part.
-    const std::string date = "(" + PdfDate(FSettings.Sources.Clock()) + ")";
+    const std::string clock = PdfDate(FSettings.Sources.Clock());
+    const std::string date = FOut.Protected() ? FOut.TextString(Cp1252ToUtf16(clock)) : "(" + clock + ")";
     FOut.Line("<<");
     const std::pair<const char*, const std::u16string*> entries[] = {
         {"/Title ", &FSettings.Title},       {"/Author ", &FSettings.Author},
@@ -198,7 +206,7 @@ void TPdfDocument::WriteInfo(int)
         {"/Creator ", &FSettings.Creator},   {"/Producer ", &FSettings.Producer},
     };
     for (const auto& [key, value] : entries)
-        FOut.Line(key + PdfTextString(*value));
+        FOut.Line(key + FOut.TextString(*value));
     FOut.Line("/CreationDate " + date);
     FOut.Line("/ModDate " + date);
     FOut.Line(">>");
@@ -214,7 +222,8 @@ void TPdfDocument::WriteLinks()
         FOut.Line("/Subtype /Link");
         FOut.Line("/Rect [" + link.Rect + "]");
         if (!link.URI.empty()) {
-            for (const std::string& line : {std::string("/BS << /W 0 >>"), std::string("/A <<"), "/URI " + link.URI,
+            for (const std::string& line : {std::string("/BS << /W 0 >>"), std::string("/A <<"),
+                                            "/URI " + (FOut.Protected() ? FOut.String(LiteralBytes(link.URI)) : link.URI),
                                             std::string("/Type /Action"), std::string("/S /URI"), std::string(">>")})
                 FOut.Line(line);
         } else {
@@ -262,6 +271,9 @@ void TPdfDocument::WriteTrailer(int root, int info, std::uint64_t xref)
     if (FFileIdentifier.empty())
         FFileIdentifier = FOut.Fingerprint();
     FOut.Line("/ID [<" + FFileIdentifier + "><" + FFileIdentifier + ">]");
+    if (FSecurity)
+        for (const std::string& line : FSecurity->DictionaryLines())
+            FOut.Line(line);
     FOut.Line(">>");
     FOut.Line("startxref");
     FOut.Line(std::to_string(xref));

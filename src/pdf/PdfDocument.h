@@ -4,6 +4,7 @@
 // cross-reference table and trailer).
 #pragma once
 
+#include "pdf/PdfEncryption.h"
 #include "pdf/PdfFonts.h"
 #include "pdf/PdfObjectWriter.h"
 
@@ -51,9 +52,19 @@ public:
     // The object of an image: JPEG data with an optional 8-bit soft mask.
     // The same image is written once per document.
     int Image(const std::string& jpeg, const std::optional<std::string>& mask, int width, int height);
+    // The image of a view drawn before in the document under Key, or 0.
+    int DrawnImage(const std::string& key) const
+    {
+        const auto it = FDrawn.find(key);
+        return it == FDrawn.end() ? 0 : it->second;
+    }
+    void RememberDrawnImage(const std::string& key, int object) { FDrawn[key] = object; }
     // A link's annotation object, written at the end.
     int AddLink(TfrxPDFAnnot annot);
     bool Compressed() const;
+    // Whether the fonts' files are embedded: decided when the document starts.
+    bool EmbedFonts() const { return FProtection.EmbedFonts; }
+    bool PrintOptimized() const;
     // The view's own vector routine, or none; looked up once per class.
     const std::function<void(TfrxView&, class TPdfVectorPainter&)>* VectorRoutine(const TfrxView& view);
     // Whether the page background object is drawn.
@@ -69,13 +80,16 @@ private:
 
     const TfrxPDFExport& FSettings;
     TfrxReport& FReport;
+    const TPdfProtection FProtection;
     std::unique_ptr<TReplacingFile> FFile;
     TPdfObjectWriter FOut;
     std::string FFileIdentifier;
+    std::unique_ptr<TPdfSecurity> FSecurity;  // a protected document's encryption
     TfrxPDFFontList FFonts;
     std::vector<TfrxPDFAnnot> FLinks;
     std::map<const class TClassInfo*, const std::function<void(TfrxView&, TPdfVectorPainter&)>*> FRoutines;
     std::map<std::string, int> FImages;  // digest of an image's data → its object
+    std::map<std::string, int> FDrawn;   // what a view's drawing depends on → its image
     std::vector<int> FPageObjects;
     std::map<int, int> FPageObjectOf;          // prepared page index → page object
     std::map<int, long double> FPageHeightOf;  // prepared page index → height in points

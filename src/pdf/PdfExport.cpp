@@ -3,6 +3,7 @@
 #include "model/Views.h"
 #include "pdf/Md5.h"
 #include "pdf/PdfDocument.h"
+#include "pdf/PdfEncryption.h"
 #include "pdf/PdfMessages.h"
 #include "platform/Clock.h"
 #include "platform/DateTimeFormat.h"
@@ -52,9 +53,9 @@ std::tm FixedDate()
 
 } // namespace
 
-TPdfSources TPdfSources::System() { return {&ClockNow, &RandomIdentifier}; }
+TPdfSources TPdfSources::System() { return {&ClockNow, &RandomIdentifier, nullptr}; }
 
-TPdfSources TPdfSources::Deterministic() { return {&FixedDate, nullptr}; }
+TPdfSources TPdfSources::Deterministic() { return {&FixedDate, nullptr, PinnedRandom()}; }
 
 TfrxPDFExport::TfrxPDFExport(TComponent* AOwner) : TfrxCustomExportFilter(AOwner) {}
 

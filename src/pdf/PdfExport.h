@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pdf/ExportFilter.h"
+#include "pdf/PdfSecurity.h"
 
 #include <ctime>
 #include <functional>
@@ -25,8 +26,12 @@ struct TPdfSources {
     std::function<std::tm()> Clock;
     // The identifier's 32 hex digits; empty: derived from the document's bytes.
     std::function<std::string()> FileIdentifier;
+    // The random bytes of AES-256 encryption; empty: the system's.
+    TRandomSource Random;
     static TPdfSources System();
-    // A fixed date, and the identifier from a digest of the content.
+    // A fixed date, the identifier from a digest of the content (of the
+    // settings, for a protected document, whose key needs it first) and a
+    // fixed sequence of random bytes.
     static TPdfSources Deterministic();
 };
 
@@ -61,6 +66,8 @@ public:
     std::string UserPassword;
     std::string OwnerPassword;
     std::set<TfrxPDFEncBit> ProtectionFlags{ePrint, eModify, eCopy, eAnnot};
+    // How a protected document is encrypted: RC4 unless asked otherwise.
+    TPdfEncryptionKind Encryption = TPdfEncryptionKind::Rc4_128;
     bool HideToolbar = false;
     bool HideMenubar = false;
     bool HideWindowUI = false;

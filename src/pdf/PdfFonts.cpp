@@ -177,7 +177,7 @@ void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<
     const std::string cmap = ToUnicodeMap();
     const int toUnicode = out.WriteStream(compressed ? "/Filter /FlateDecode" : "", compressed ? Deflate(cmap) : cmap);
     const int systemInfo = out.BeginNewObject();
-    out.Line("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>");
+    out.Line("<< /Registry " + out.String("Adobe") + " /Ordering " + out.String("Identity") + " /Supplement 0 >>");
     out.EndObject();
     const int cidFont = out.BeginNewObject();
     out.Line("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name + " /CIDSystemInfo " +

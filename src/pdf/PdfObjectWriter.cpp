@@ -1,5 +1,7 @@
 #include "pdf/PdfObjectWriter.h"
 
+#include "pdf/PdfNotation.h"
+#include "pdf/PdfSecurity.h"
 #include "platform/Exception.h"
 
 #include <cstdio>
@@ -42,12 +44,16 @@ int TPdfObjectWriter::BeginNewObject()
 void TPdfObjectWriter::BeginObject(int number)
 {
     FOffsets.at(static_cast<std::size_t>(number - 1)) = FOffset;
+    FCurrent = number;
     Line(std::to_string(number) + " 0 obj");
 }
 
-int TPdfObjectWriter::WriteStream(const std::string& dictionary, std::string_view data)
+int TPdfObjectWriter::WriteStream(const std::string& dictionary, std::string_view plain)
 {
     const int number = BeginNewObject();
+    const std::string encrypted =
+        FSecurity ? FSecurity->EncryptStream(plain, static_cast<std::uint32_t>(number)) : std::string();
+    const std::string_view data = FSecurity ? std::string_view(encrypted) : plain;
     Line("<< " + dictionary + (dictionary.empty() ? "" : " ") + "/Length " + std::to_string(data.size()) + " >>");
     Line("stream");
     Write(data);
@@ -55,6 +61,16 @@ int TPdfObjectWriter::WriteStream(const std::string& dictionary, std::string_vie
     Line("endstream");
     EndObject();
     return number;
+}
+
+std::string TPdfObjectWriter::TextString(std::u16string_view text) const
+{
+    return FSecurity ? FSecurity->EncryptText(text, static_cast<std::uint32_t>(FCurrent)) : PdfTextString(text);
+}
+
+std::string TPdfObjectWriter::String(std::string_view bytes) const
+{
+    return FSecurity ? FSecurity->EncryptString(bytes, static_cast<std::uint32_t>(FCurrent)) : PdfLiteralString(bytes);
 }
 
 void TPdfObjectWriter::WriteCrossReference()

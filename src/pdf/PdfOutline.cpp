@@ -74,7 +74,7 @@ int TPdfDocument::WriteOutline()
             const TfrxPDFOutlineNode& node = level[i];
             FOut.BeginNewObject();
             FOut.Line("<<");
-            FOut.Line("/Title " + PdfTextString(node.Title));
+            FOut.Line("/Title " + FOut.TextString(node.Title));
             FOut.Line("/Parent " + Ref(parent));
             if (i > 0)
                 FOut.Line("/Prev " + Ref(level[i - 1].Number));

@@ -8,12 +8,10 @@
 #include "model/Views.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfMessages.h"
-#include "pdf/PictureViewDrawing.h"
-#include "pdf/RasterImage.h"
+#include "pdf/ViewRaster.h"
 #include "platform/Exception.h"
 #include "platform/FontFace.h"
 #include "platform/FontResolver.h"
-#include "platform/JpegCodec.h"
 #include "platform/NumberFormat.h"
 #include "platform/StringFormat.h"
 #include "platform/Text.h"
@@ -33,8 +31,6 @@ namespace {
 constexpr long double kScale = 0.75L;       // points per report pixel
 constexpr long double kMarginScale = 0.05L; // margin offset per millimetre
 constexpr long double kPointsPerMm = 2.8346456692913384L;
-// Device pixels per report pixel for pictures drawn as images.
-constexpr long double kPictureScale = 2;
 
 long double R(long double v) { return std::nearbyint(v); }
 
@@ -94,14 +90,16 @@ void TPdfPageContent::Dispatch(TfrxView& view)
         (*routine)(view, *this);
         Line("Q");
     } else if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(&view)) {
-        WriteMemo(*memo);
+        if (Hatched(memo->BrushStyle()))
+            WriteHatchedMemo(*memo);
+        else
+            WriteMemo(*memo);
     } else if (auto* line = dynamic_cast<TfrxCustomLineView*>(&view)) {
         WriteLine(*line);
     } else if (auto* shape = dynamic_cast<TfrxShapeView*>(&view)) {
         WriteShape(*shape);
-    } else {
-        if (auto* picture = dynamic_cast<TfrxPictureView*>(&view))
-            WritePicture(*picture);
+    } else if (Rasterised(view)) {
+        WriteRaster(view);
         WriteFrameLines(view);
     }
 }
@@ -330,7 +328,7 @@ void TPdfPageContent::WriteShape(TfrxShapeView& shape)
     Line("Q");
 }
 
-// --- pictures ---
+// --- images ---
 
 int TPdfPageContent::ImageName(int object)
 {
@@ -339,38 +337,6 @@ int TPdfPageContent::ImageName(int object)
             return static_cast<int>(i);
     FImages.push_back(object);
     return static_cast<int>(FImages.size() - 1);
-}
-
-void TPdfPageContent::WritePicture(TfrxPictureView& picture)
-{
-    const bool background = picture.Name() == "_pagebackground";
-    if (!(picture.Width() > 0 && picture.Height() > 0) || (background && !FDocument.Background()))
-        return;
-    const TReportRect view{picture.AbsLeft(), picture.AbsTop(), picture.Width(), picture.Height()};
-    const TReportRect page{0, 0, FWidthPt / kScale, FHeightPt / kScale};
-    const TRasterPlan plan = PlanRaster(view, view, page, kPictureScale, 0);
-    if (plan.Empty())
-        return;
-    TBitmap32 bitmap(plan.PixelWidth, plan.PixelHeight);
-    TBitmapCanvas canvas(bitmap);
-    const TDeviceRect rect = ViewDeviceRect(view.Left, view.Top, view.Width, view.Height, plan.Scale, plan.Scale,
-                                            plan.OffsetX, plan.OffsetY);
-    if (picture.Color() != clTransparent) {
-        canvas.Brush.Color = picture.Color();
-        canvas.FillRect(rect);
-    }
-    const TPictureViewLook look{picture.Stretched, picture.KeepAspectRatio, picture.Center,
-                                picture.Transparent, picture.TransparentColor, picture.HightQuality};
-    const std::string fault = DrawPictureView(canvas, rect, plan.Scale, plan.Scale, picture.Picture, look);
-    if (!fault.empty())
-        FDocument.Report().AddError(fault);
-    const int object = FDocument.Image(EncodeJpeg(bitmap, kViewJpegQuality), ExtractSoftMask(bitmap),
-                                       bitmap.Width(), bitmap.Height());
-    Line("q");
-    Line(N(plan.Area.Width * kScale) + " 0 0 " + N(plan.Area.Height * kScale) + " " +
-         Point(plan.Area.Left, plan.Area.Top + plan.Area.Height) + " cm");
-    Line("/Im" + std::to_string(ImageName(object)) + " Do");
-    Line("Q");
 }
 
 } // namespace orv

@@ -4,18 +4,20 @@
 #pragma once
 
 #include "pdf/PdfNotation.h"
+#include "pdf/RasterImage.h"
 #include "pdf/ViewVector.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orv {
 
+class TBitmapCanvas;
 class TPdfDocument;
 class TfrxCustomLineView;
 class TfrxCustomMemoView;
-class TfrxPictureView;
 class TfrxReportPage;
 class TfrxShapeView;
 class TfrxView;
@@ -52,7 +54,23 @@ private:
     void WriteShape(TfrxShapeView& shape);
     void WriteMemo(TfrxCustomMemoView& memo);
     void WriteTextLines(TfrxCustomMemoView& memo, long double lineHeight);
-    void WritePicture(TfrxPictureView& picture);
+    // Views drawn as images (PdfImages.cpp).
+    struct TRasterJob {
+        long double Scale = 1;  // device pixels per report pixel
+        int Margin = 0;         // device pixels left of the drawing
+        int Quality = kViewJpegQuality;
+        TReportRect Bounds;     // what the drawing covers; empty: the view
+    };
+    // Draws on the canvas, the view's rectangle given in device pixels and
+    // the scale; the result is the text for the report's errors, or empty.
+    using TRasterDrawing = std::function<std::string(TBitmapCanvas&, const TDeviceRect&, long double)>;
+    // Whether a view without a vector form is drawn at all: it needs an
+    // area, and the page background object needs the writer's Background.
+    bool Rasterised(const TfrxView& view) const;
+    void WriteRaster(TfrxView& view);
+    // A memo with a hatched brush: the hatch as an image, the text over it.
+    void WriteHatchedMemo(TfrxCustomMemoView& memo);
+    void DrawRaster(TfrxView& view, const TRasterJob& job, const std::string& contentKey, const TRasterDrawing& draw);
     std::string Point(long double x, long double y) const;
     int ImageName(int object);
 

@@ -312,19 +312,19 @@ TEST_F(PreparedPages, CutObjectsMoveAsOneBlock)
     EXPECT_EQ(pages.BottomOfContent(10), 120);
 }
 
-TEST_F(PreparedPages, PlacedPicturesComeFromThePictureCache)
+TEST_F(PreparedPages, PlacedPicturesComeFromThePictureCacheWhereEqualOnesAreKeptOnce)
 {
     auto* logo = new TfrxPictureView(r.rows);
     logo->SetName("Logo");
     logo->SetBounds(400, 0, 16, 16);
     r.Start();
     pages.AppendPage(*r.page);
-    for (const char* bytes : {"PNG-1", "PNG-2"}) {
+    // Placing a band puts its pictures in the cache.
+    for (const char* bytes : {"PNG-1", "PNG-2", "PNG-1"}) {
         logo->Picture.SetGraphic("TPNGObject", bytes);
-        pages.StorePicture(*logo);
         pages.AddBand(*r.rows);
     }
-    EXPECT_EQ(logo->ImageIndex, 2);
+    EXPECT_EQ(logo->ImageIndex, 1);
     EXPECT_EQ(pages.PictureCache().Count(), 2u);
     EXPECT_TRUE(pages.TemplatePages()[0]->FindObject("Logo") != nullptr);
     EXPECT_TRUE(static_cast<TfrxPictureView*>(pages.TemplatePages()[0]->FindObject("Logo"))->Picture.Empty())
@@ -336,6 +336,7 @@ TEST_F(PreparedPages, PlacedPicturesComeFromThePictureCache)
     };
     EXPECT_EQ(picture(0)->Picture.Bytes(), "PNG-1");
     EXPECT_EQ(picture(1)->Picture.Bytes(), "PNG-2");
+    EXPECT_EQ(picture(2)->Picture.Bytes(), "PNG-1");
 
     logo->Picture.Clear();
     pages.StorePicture(*logo);

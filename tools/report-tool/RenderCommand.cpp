@@ -11,7 +11,10 @@
 #include "platform/Console.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/FileErrors.h"
+#include "platform/Text.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -23,6 +26,8 @@ namespace {
 
 constexpr const char* kRenderHelp =
     "Usage: report-tool render TEMPLATE --data FILE.json [--prepared OUT.xml] [-o OUT.pdf] [--deterministic]\n"
+    "                          [--user-password TEXT] [--owner-password TEXT]\n"
+    "                          [--permissions LIST] [--encryption rc4|aes256]\n"
     "\n"
     "Prepares the report template in TEMPLATE over the rows in FILE.json, an\n"
     "object with one array of row objects per dataset name:\n"
@@ -37,10 +42,19 @@ constexpr const char* kRenderHelp =
     "  --deterministic     the same input gives the same PDF bytes: the clock\n"
     "                      pinned to 2000-01-01 00:00 (Date, Time and the PDF's\n"
     "                      dates) and a file identifier made from the content\n"
+    "  --user-password TEXT   protect the PDF: the password that opens it\n"
+    "  --owner-password TEXT  the password that lifts the restrictions (without\n"
+    "                         it the user password serves for both)\n"
+    "  --permissions LIST     what a protected PDF allows, a comma-separated list\n"
+    "                         of print, modify, copy, annot, or none (default:\n"
+    "                         all four)\n"
+    "  --encryption KIND      rc4 (128-bit, the default) or aes256\n"
     "\n"
     "A data file that is missing or malformed is reported with its place and\n"
     "exits with 2, nothing written. Errors of the preparation go to standard\n"
-    "error, one a line, and exit with 1.\n";
+    "error, one a line, and exit with 1. What the PDF export notes (a picture\n"
+    "it cannot draw, a glyph a font lacks) goes to standard error too; the\n"
+    "PDF is written all the same.\n";
 
 // The data file's text; a file that cannot be read raises orv::Exception.
 std::string ReadDataFile(const std::string& path)
@@ -53,8 +67,48 @@ std::string ReadDataFile(const std::string& path)
 
 struct RenderOptions {
     std::string templateFile, dataFile, prepared, pdf;
+    std::string userPassword, ownerPassword, permissions, encryption;
     bool deterministic = false;
 };
+
+constexpr std::array<std::pair<const char*, TfrxPDFEncBit>, 4> kPermissionNames = {{
+    {"print", ePrint},
+    {"modify", eModify},
+    {"copy", eCopy},
+    {"annot", eAnnot},
+}};
+
+constexpr std::array<std::pair<const char*, TPdfEncryptionKind>, 2> kEncryptionNames = {{
+    {"rc4", TPdfEncryptionKind::Rc4_128},
+    {"aes256", TPdfEncryptionKind::Aes256},
+}};
+
+// The protection options set on the filter; empty when they are fine, else what is wrong.
+std::string ApplyProtection(const RenderOptions& o, TfrxPDFExport& pdf)
+{
+    // Passwords come in the terminal's UTF-8; the filter keeps them in the code page.
+    pdf.UserPassword = Utf16ToCp1252(Utf8ToUtf16(o.userPassword));
+    pdf.OwnerPassword = Utf16ToCp1252(Utf8ToUtf16(o.ownerPassword));
+    if (!o.permissions.empty()) {
+        pdf.ProtectionFlags.clear();
+        std::stringstream list(o.permissions == "none" ? std::string() : o.permissions);
+        for (std::string name; std::getline(list, name, ',');) {
+            const auto* found = std::find_if(kPermissionNames.begin(), kPermissionNames.end(),
+                                             [&](const auto& p) { return name == p.first; });
+            if (found == kPermissionNames.end())
+                return "render: unknown permission '" + name + "'; use print, modify, copy, annot or none";
+            pdf.ProtectionFlags.insert(found->second);
+        }
+    }
+    if (!o.encryption.empty()) {
+        const auto* found = std::find_if(kEncryptionNames.begin(), kEncryptionNames.end(),
+                                         [&](const auto& e) { return o.encryption == e.first; });
+        if (found == kEncryptionNames.end())
+            return "render: unknown encryption '" + o.encryption + "'; use rc4 or aes256";
+        pdf.Encryption = found->second;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -72,10 +126,22 @@ int RunRender(const Arguments& args)
         else
             rest.push_back(a);
     }
-    std::string fault = ReadArguments(rest, "render", {{"--data", &o.dataFile}, {"--prepared", &o.prepared}, {"-o", &o.pdf}},
+    std::string fault = ReadArguments(rest, "render", {{"--data", &o.dataFile},
+                                       {"--prepared", &o.prepared},
+                                       {"-o", &o.pdf},
+                                       {"--user-password", &o.userPassword},
+                                       {"--owner-password", &o.ownerPassword},
+                                       {"--permissions", &o.permissions},
+                                       {"--encryption", &o.encryption}},
                                       "TEMPLATE", o.templateFile);
     if (fault.empty() && o.dataFile.empty())
         fault = "render: no --data FILE.json given; 'report-tool render --help' describes the command";
+    const bool protectionAsked = !o.permissions.empty() || !o.encryption.empty();
+    if (fault.empty() && protectionAsked && o.userPassword.empty() && o.ownerPassword.empty())
+        fault = "render: --permissions and --encryption protect a PDF: give --user-password or --owner-password";
+    TfrxPDFExport pdf(nullptr);
+    if (fault.empty())
+        fault = ApplyProtection(o, pdf);
     if (!fault.empty())
         return UsageError(fault);
 
@@ -112,15 +178,17 @@ int RunRender(const Arguments& args)
     if (!o.prepared.empty())
         pages.WritePreparedFile(o.prepared);
     if (!o.pdf.empty()) {
-        TfrxPDFExport pdf(nullptr);
         pdf.ShowDialog = false;
         pdf.ShowProgress = false;
         pdf.FileName = o.pdf;
         if (o.deterministic)
             pdf.Sources = TPdfSources::Deterministic();
-        if (!report.ExportDocument(&pdf)) {
-            for (const std::string& e : report.Errors().Lines())
-                WriteStderr(TerminalLine(e));
+        const bool written = report.ExportDocument(&pdf);
+        // What the export noted (a picture it could not draw, a glyph a font
+        // lacks) is shown either way, as the job logs it.
+        for (const std::string& e : report.Errors().Lines())
+            WriteStderr(TerminalLine(e));
+        if (!written) {
             WriteStderr("report-tool render: " + o.pdf + ": no PDF was written\n");
             return kExitFailed;
         }
