@@ -5,10 +5,14 @@
 #include "model/Units.h"
 #include "objects/BarCodeView.h"
 #include "pdf/PdfNotation.h"
+#include "pdf/ViewRaster.h"
 #include "pdf/ViewVector.h"
+#include "platform/CanvasText.h"
 #include "platform/FontFace.h"
 #include "platform/FontResolver.h"
 #include "platform/Text.h"
+
+#include <cmath>
 
 namespace orv {
 namespace {
@@ -52,6 +56,42 @@ void WriteBarcode(TfrxView& view, TPdfVectorPainter& p)
     }
 }
 
+// The bars and digits painted on a bitmap: View is the view's rectangle on
+// the canvas, Scale device pixels per report pixel.
+std::string PaintBarcode(TfrxView& view, TBitmapCanvas& canvas, const TDeviceRect& rect, long double scale)
+{
+    auto& barcode = static_cast<TfrxBarCodeView&>(view);
+    const TBarcodeDrawing drawing = barcode.Draw(TFaceTextMetrics());
+    auto X = [&](long double x) { return rect.Left + (x - barcode.AbsLeft()) * scale; };
+    auto Y = [&](long double y) { return rect.Top + (y - barcode.AbsTop()) * scale; };
+    auto box = [&](const TBarcodeBox& b) {
+        return TDeviceRect{static_cast<int>(std::lround(X(b.Left))), static_cast<int>(std::lround(Y(b.Top))),
+                           static_cast<int>(std::lround(X(b.Right))), static_cast<int>(std::lround(Y(b.Bottom)))};
+    };
+    for (const TBarcodeRect& r : drawing.Rects) {
+        canvas.Brush = {r.Color, TCanvasBrushStyle::Solid};
+        canvas.FillRect(box(r.Box));
+    }
+    for (const TBarcodeText& t : drawing.Texts) {
+        if (t.BackColor != clTransparent) {
+            canvas.Brush = {t.BackColor, TCanvasBrushStyle::Solid};
+            canvas.FillRect(box(t.Box));
+        }
+        const TResolvedFont face = ResolveFont(t.Font.Name, t.Font.Style.Has(fsBold), t.Font.Style.Has(fsItalic));
+        const TBarcodeText::TPoint origin = t.Origin();
+        DrawCanvasText(canvas, {face.FilePath, face.FaceIndex, t.Font.Size * 96 / 72 * scale, t.Font.Color},
+                       Cp1252ToUtf16(t.Text), X(origin.X), Y(origin.Y), t.Angle);
+    }
+    return barcode.ErrorText().empty() ? std::string() : barcode.Name() + ": " + barcode.ErrorText();
+}
+
+// What the bars and digits cover: wider than the view where text stands out.
+TReportRect BarcodeBounds(TfrxView& view)
+{
+    const TBarcodeBox b = static_cast<TfrxBarCodeView&>(view).DrawingBounds(TFaceTextMetrics());
+    return {b.Left, b.Top, b.Width(), b.Height()};
+}
+
 } // namespace
 
 long double TFaceTextMetrics::TextWidth(const TFont& font, std::string_view text) const
@@ -71,7 +111,10 @@ long double TFaceTextMetrics::TextHeight(const TFont& font) const
 
 void RegisterBarcodeDrawing()
 {
-    RegisterViewVector(TfrxBarCodeView::StaticClass(), &WriteBarcode);
+    // An image at twice the report's resolution with a two-pixel margin by
+    // default; vector bars when the exporter asks for them.
+    RegisterViewRaster(TfrxBarCodeView::StaticClass(), {2, 2, kBarcodeJpegQuality, &BarcodeBounds, &PaintBarcode, {}});
+    RegisterViewVector(TfrxBarCodeView::StaticClass(), &WriteBarcode, TVectorUse::OnRequest);
 }
 
 } // namespace orv

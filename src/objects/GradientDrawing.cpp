@@ -1,6 +1,8 @@
 #include "objects/GradientDrawing.h"
 
 #include "model/Font.h"
+#include "objects/GradientView.h"
+#include "pdf/ViewRaster.h"
 
 #include <cmath>
 
@@ -117,6 +119,21 @@ void DrawGradient(TBitmapCanvas& canvas, const TDeviceRect& r, TColor begin, TCo
     case gsVertCenter: Centred(canvas, r, begin, end, true); break;
     case gsHorizCenter: Centred(canvas, r, begin, end, false); break;
     }
+}
+
+void RegisterGradientDrawing()
+{
+    TViewRaster raster;
+    raster.Draw = [](TfrxView& view, TBitmapCanvas& canvas, const TDeviceRect& rect, long double) {
+        const auto& g = static_cast<TfrxGradientView&>(view);
+        DrawGradient(canvas, rect, g.BeginColor, g.EndColor, g.Style);
+        return std::string();
+    };
+    raster.Key = [](TfrxView& view) {
+        const auto& g = static_cast<TfrxGradientView&>(view);
+        return std::to_string(g.BeginColor) + " " + std::to_string(g.EndColor) + " " + std::to_string(g.Style);
+    };
+    RegisterViewRaster(TfrxGradientView::StaticClass(), std::move(raster));
 }
 
 } // namespace orv

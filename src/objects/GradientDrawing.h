@@ -11,4 +11,7 @@ namespace orv {
 // fills it in the begin colour.
 void DrawGradient(TBitmapCanvas& canvas, const TDeviceRect& rect, TColor begin, TColor end, TfrxGradientStyle style);
 
+// Makes the PDF writer draw gradient views as images of their blend.
+void RegisterGradientDrawing();
+
 } // namespace orv

@@ -6,6 +6,7 @@
 #include "objects/CheckBoxPdf.h"
 #include "objects/CheckBoxView.h"
 #include "objects/DMPObjects.h"
+#include "objects/GradientDrawing.h"
 #include "objects/GradientView.h"
 #include "objects/LoadOnlyViews.h"
 
@@ -25,6 +26,7 @@ void RegisterRichClasses()
 void RegisterGradientClasses()
 {
     RegisterClass(TfrxGradientView::StaticClass());
+    RegisterGradientDrawing();
 }
 
 void RegisterCheckBoxClasses()

@@ -58,7 +58,7 @@ const TViewVector* TPdfDocument::VectorRoutine(const TfrxView& view)
     const TClassInfo* cls = &view.ClassInfo();
     auto it = FRoutines.find(cls);
     if (it == FRoutines.end())
-        it = FRoutines.emplace(cls, ViewVectorFor(view)).first;
+        it = FRoutines.emplace(cls, ViewVectorFor(view, FSettings.VectorBarcodes)).first;
     return it->second;
 }
 

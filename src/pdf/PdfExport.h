@@ -74,6 +74,9 @@ public:
     bool FitWindow = false;
     bool CenterWindow = false;
     bool PrintScaling = false;
+    // Barcodes as vector bars and text (sharp at any resolution) instead of
+    // the image the writer draws by default.
+    bool VectorBarcodes = false;
     // When set, the document goes here instead of to FileName.
     TByteSink* OutputStream = nullptr;
     TPdfSources Sources = TPdfSources::System();

@@ -41,11 +41,16 @@ public:
 
 using TViewVector = std::function<void(TfrxView&, TPdfVectorPainter&)>;
 
+// Whether the routine is the only way the writer draws the class, or one it
+// takes on request (the exporter's VectorBarcodes) instead of an image.
+enum class TVectorUse { Always, OnRequest };
+
 // Views of Class and its descendants are drawn by Routine; a later
 // registration for the same class replaces the earlier one.
-void RegisterViewVector(const TClassInfo& cls, TViewVector routine);
+void RegisterViewVector(const TClassInfo& cls, TViewVector routine, TVectorUse use = TVectorUse::Always);
 
-// The routine registered for the view's class or its nearest ancestor, or none.
-const TViewVector* ViewVectorFor(const TfrxView& view);
+// The routine registered for the view's class or its nearest ancestor, or
+// none; a routine taken on request only when Requested.
+const TViewVector* ViewVectorFor(const TfrxView& view, bool requested);
 
 } // namespace orv

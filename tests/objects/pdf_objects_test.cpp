@@ -26,12 +26,15 @@ protected:
         RegisterAllObjectKinds();
         f.page->SetPaperHeight(297);
     }
-    std::string Export(bool compressed = true)
+    std::string Export(bool compressed = true, bool vectorBarcodes = false)
     {
-        EXPECT_TRUE(f.Prepare());
+        if (f.PageCount() == 0) {
+            EXPECT_TRUE(f.Prepare());
+        }
         TfrxPDFExport pdf(nullptr);
         pdf.ShowDialog = false;
         pdf.Compressed = compressed;
+        pdf.VectorBarcodes = vectorBarcodes;
         pdf.FileName = (dir.Path() / "objects.pdf").string();
         EXPECT_TRUE(f.report.ExportDocument(&pdf));
         return pdf.FileName;
@@ -71,20 +74,23 @@ TEST_F(PdfObjectsTest, BarcodesOnThePageDecodeToTheirData)
         view->SetBounds(40, top, 200, 70);
         top += 110;
     }
-    const std::string pdf = Export();
-    const auto png = test::RunProcess("/usr/bin/pdftoppm", {"-r", "300", "-gray", "-png", pdf, "page"}, dir.Path());
-    ASSERT_EQ(png.exitCode, 0) << png.err;
-    const auto read = test::RunProcess("/usr/bin/zbarimg", {"--quiet", "page-1.png"}, dir.Path());
-    std::vector<std::string> decoded;
-    std::istringstream lines(read.out);
-    for (std::string line; std::getline(lines, line);)
-        decoded.push_back(line);
-    std::sort(decoded.begin(), decoded.end());
     std::vector<std::string> expected;
     for (const Case& c : cases)
         expected.push_back(c.decoded);
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(decoded, expected) << read.err;
+    for (const bool vector : {false, true}) {
+        const std::string pdf = Export(true, vector);
+        const auto png = test::RunProcess("/usr/bin/pdftoppm", {"-r", "300", "-gray", "-png", pdf, "page"}, dir.Path());
+        ASSERT_EQ(png.exitCode, 0) << png.err;
+        const auto read = test::RunProcess("/usr/bin/zbarimg", {"--quiet", "page-1.png"}, dir.Path());
+        std::vector<std::string> decoded;
+        std::istringstream lines(read.out);
+        for (std::string line; std::getline(lines, line);)
+            decoded.push_back(line);
+        std::sort(decoded.begin(), decoded.end());
+        EXPECT_EQ(decoded, expected) << (vector ? "vector " : "raster ") << read.err;
+    }
+    const std::string pdf = Export(true, true);
     // The human-readable text is real text.
     const auto text = test::RunProcess("/usr/bin/pdftotext", {pdf, "-"}, dir.Path());
     EXPECT_NE(text.out.find("CODE39"), std::string::npos) << text.out;

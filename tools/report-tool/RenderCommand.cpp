@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char* kRenderHelp =
     "Usage: report-tool render TEMPLATE --data FILE.json [--prepared OUT.xml] [-o OUT.pdf] [--deterministic]\n"
+    "                          [--vector-barcodes]\n"
     "                          [--user-password TEXT] [--owner-password TEXT]\n"
     "                          [--permissions LIST] [--encryption rc4|aes256]\n"
     "\n"
@@ -42,6 +43,8 @@ constexpr const char* kRenderHelp =
     "  --deterministic     the same input gives the same PDF bytes: the clock\n"
     "                      pinned to 2000-01-01 00:00 (Date, Time and the PDF's\n"
     "                      dates) and a file identifier made from the content\n"
+    "  --vector-barcodes   barcodes as vector bars and text, sharp at any\n"
+    "                      resolution (by default they are images)\n"
     "  --user-password TEXT   protect the PDF: the password that opens it\n"
     "  --owner-password TEXT  the password that lifts the restrictions (without\n"
     "                         it the user password serves for both)\n"
@@ -69,6 +72,7 @@ struct RenderOptions {
     std::string templateFile, dataFile, prepared, pdf;
     std::string userPassword, ownerPassword, permissions, encryption;
     bool deterministic = false;
+    bool vectorBarcodes = false;
 };
 
 constexpr std::array<std::pair<const char*, TfrxPDFEncBit>, 4> kPermissionNames = {{
@@ -123,6 +127,8 @@ int RunRender(const Arguments& args)
     for (const std::string& a : args) {
         if (a == "--deterministic")
             o.deterministic = true;
+        else if (a == "--vector-barcodes")
+            o.vectorBarcodes = true;
         else
             rest.push_back(a);
     }
@@ -183,6 +189,7 @@ int RunRender(const Arguments& args)
         pdf.FileName = o.pdf;
         if (o.deterministic)
             pdf.Sources = TPdfSources::Deterministic();
+        pdf.VectorBarcodes = o.vectorBarcodes;
         const bool written = report.ExportDocument(&pdf);
         // What the export noted (a picture it could not draw, a glyph a font
         // lacks) is shown either way, as the job logs it.
