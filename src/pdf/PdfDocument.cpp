@@ -166,7 +166,7 @@ void TPdfDocument::Finish()
         throw Exception(pdfmsg::NoPagesExported);
     std::set<std::string> tags;
     for (const auto& font : FFonts.Fonts()) {
-        font->WriteObjects(FOut, FSettings.Compressed, tags);
+        font->WriteObjects(FOut, FSettings.Compressed, tags, FSettings.SubsetFonts);
         for (const std::string& missing : font->MissingGlyphs())
             FReport.AddError(Format(pdfmsg::GlyphMissing, {missing, font->FamilyName()}));
     }

@@ -77,6 +77,9 @@ public:
     // Barcodes as vector bars and text (sharp at any resolution) instead of
     // the image the writer draws by default.
     bool VectorBarcodes = false;
+    // Fonts reduced to the glyphs the document uses; off, each face goes in
+    // whole (for comparing the two, and for whoever edits the PDF later).
+    bool SubsetFonts = true;
     // When set, the document goes here instead of to FileName.
     TByteSink* OutputStream = nullptr;
     TPdfSources Sources = TPdfSources::System();

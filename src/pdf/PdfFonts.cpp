@@ -153,14 +153,15 @@ std::string TfrxPDFFont::Descriptor(const TrueTypeFont& font, const std::string&
            units(font.AdvanceWidth(0)) + " /FontFile2 " + std::to_string(fontFile) + " 0 R >>";
 }
 
-void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags) const
+void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags, bool subsetGlyphs) const
 {
     const TrueTypeFont font(ReadFontFile(FFace.FilePath()), static_cast<unsigned>(FFace.FaceIndex()));
     std::vector<std::uint16_t> used;
     for (const auto& entry : FGlyphs)
         used.push_back(entry.first);
     const TrueTypeSubset subset(font, used);
-    const std::string file = subset.Build();
+    const bool collection = font.Data().compare(0, 4, "ttcf") == 0;
+    const std::string file = subsetGlyphs || collection ? subset.Build() : font.Data();
     const std::string filter = compressed ? "/Filter /FlateDecode " : "";
     const int fontFile = out.WriteStream(filter + "/Length1 " + std::to_string(file.size()),
                                          compressed ? Deflate(file) : file);

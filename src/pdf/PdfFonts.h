@@ -41,8 +41,10 @@ public:
 
     // Font file, descriptor, ToUnicode map, CIDFont, and the Type0 font
     // under ObjectNumber. Tags: the subset tags given out in the document so
-    // far; this font's is added, different from all of them.
-    void WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags) const;
+    // far; this font's is added, different from all of them. Without SubsetGlyphs
+    // the face's file goes in whole (a face of a collection is always
+    // subset, which also takes it out of the collection).
+    void WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags, bool subsetGlyphs = true) const;
 
 private:
     std::string ToUnicodeMap() const;

@@ -27,12 +27,15 @@ protected:
         memo->RTLReading = rtl;
         top += 30;
     }
-    fs::path Export()
+    fs::path Export(bool subset = true, const char* name = "fonts.pdf")
     {
-        EXPECT_TRUE(f.Prepare());
+        if (f.PageCount() == 0) {
+            EXPECT_TRUE(f.Prepare());
+        }
         TfrxPDFExport pdf(nullptr);
         pdf.ShowDialog = false;
-        pdf.FileName = (dir.Path() / "fonts.pdf").string();
+        pdf.SubsetFonts = subset;
+        pdf.FileName = (dir.Path() / name).string();
         EXPECT_TRUE(f.report.ExportDocument(&pdf));
         EXPECT_EQ(f.report.Errors().Count(), 0) << f.report.Errors()[0];
         return pdf.FileName;
@@ -99,6 +102,17 @@ TEST_F(PdfFontsTest, SubsetsLoadInFontToolsWithTheirChecksums)
     args.insert(args.end(), files.begin(), files.end());
     const auto checked = Tool("/usr/bin/python3", args);
     EXPECT_EQ(checked.out, "ok\n") << checked.err;
+}
+
+TEST_F(PdfFontsTest, APageLooksTheSameWithSubsetsAndWholeFonts)
+{
+    Line("Sans", "Arial", u"Pedido N\u00ba 77 \u2014 24,90 \u20ac");
+    Line("Serif", "Times New Roman", u"\u00c5ngstr\u00f6m office");
+    const fs::path subset = Export(true, "subset.pdf"), whole = Export(false, "whole.pdf");
+    EXPECT_LT(fs::file_size(subset) * 3, fs::file_size(whole));
+    for (const char* name : {"subset", "whole"})
+        ASSERT_EQ(Tool("/usr/bin/pdftoppm", {"-r", "100", "-png", "-singlefile", std::string(name) + ".pdf", name}).exitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(dir.Path() / "subset.png"), test::ReadFileBytes(dir.Path() / "whole.png"));
 }
 
 } // namespace
