@@ -21,11 +21,11 @@ trap 'rm -f "$tmp" "$tmp.sql" "$tmp.log"' EXIT
 # The demo template goes in as its exact bytes: memo texts in a template are
 # UTF-8 and must not pass through the code page conversion above. Hex literals
 # are appended in pieces that keep each statement well under isql's limit.
-template_row() { # id tipodoc nombre file
+template_row() { # id tipodoc nombre file [dotmatrix]
     local hex
     hex=$(od -An -v -tx1 "$4" | tr -d ' \n')
     echo "INSERT INTO SistemaCFGDocumentos (ID, TIPODOC, NOMBRE, DESCRIPCION, DISENYO, DOTMATRIX, COPIAS)"
-    echo "VALUES ($1, $2, '$3', 'Plantilla de pedido', x'', 0, 1);"
+    echo "VALUES ($1, $2, '$3', 'Plantilla de pedido', x'', ${5:-0}, 1);"
     while [ -n "$hex" ]; do
         echo "UPDATE SistemaCFGDocumentos SET DISENYO = DISENYO || x'${hex:0:16000}' WHERE ID = $1;"
         hex=${hex:16000}
@@ -40,6 +40,8 @@ template_row() { # id tipodoc nombre file
     template_row 3 10001 Falla "$root/db/templates/falla.xml"
     template_row 4 10001 Clave "$root/db/templates/clave.xml"
     template_row 5 10001 Hijo "$root/db/templates/hijo.xml"
+    # An order laid out for a dot-matrix printer, on the character grid.
+    template_row 6 10001 Matricial "$root/db/templates/matricial.xml" 1
     echo "COMMIT;"
 } >>"$tmp.sql"
 

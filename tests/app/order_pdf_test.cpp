@@ -99,6 +99,22 @@ TEST_F(OrderPdfTest, WithoutATemplateNameTheStoredPageSaysSo)
     EXPECT_NE(text.find("NO HAY DOCUMENTO\nSELECCIONADO"), std::string::npos) << text;
 }
 
+TEST_F(OrderPdfTest, ADotMatrixTemplateComesOutOnItsCharacterGrid)
+{
+    const ProcessResult r = RunJob({"-formulario", "Matricial"});
+    EXPECT_NE(r.out.find("Open connection\r\n0\r\n"), std::string::npos) << r.out << folder.LogBytes();
+    const std::string words = Tool("pdftotext", {"-bbox", Pdf().string(), "-"}).out;
+    int count = 0;
+    for (std::size_t at = words.find("<word xMin=\""); at != std::string::npos; at = words.find("<word xMin=\"", at + 1)) {
+        // Whole 9.6-pixel cells (7.2 points) from the first column.
+        const double cells = (std::stod(words.substr(at + 12)) - 7.29) / 7.2;
+        EXPECT_NEAR(cells, std::round(cells), 0.01) << words.substr(at, 80);
+        ++count;
+    }
+    EXPECT_GT(count, 60);  // every line's article and description
+    EXPECT_NE(Tool("pdffonts", {Pdf().string()}).out.find("LiberationMono"), std::string::npos);
+}
+
 TEST_F(OrderPdfTest, AnOutputFolderThatIsMissingGivesResultOneAndNoFile)
 {
     const ProcessResult r = RunJob({"-outdir", (folder.Dir() / "missing").string()});

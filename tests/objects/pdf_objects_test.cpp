@@ -2,7 +2,6 @@
 // vector bars read back by an independent decoder from the rendered page;
 // check boxes as marks that a back colour never hides.
 #include "engine/ReportFixture.h"
-#include "data/JsonDataSet.h"
 #include "objects/BarCodeView.h"
 #include "objects/CheckBoxView.h"
 #include "objects/ObjectKinds.h"
@@ -13,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 
 namespace orv {
@@ -123,43 +121,6 @@ TEST_F(PdfObjectsTest, ATickedBoxShowsItsMarkOverItsBackColour)
     EXPECT_NE(pdf.find(" l\r\nS\r\nQ", mark), std::string::npos);
     const auto check = test::RunProcess("/usr/bin/qpdf", {"--check", (dir.Path() / "objects.pdf").string()}, dir.Path());
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
-}
-
-TEST(PdfDotMatrix, TextSitsOnTheCharacterGridAndCommandsStayOut)
-{
-    RegisterAllObjectKinds();
-    TComponent rows(nullptr);
-    const auto sets = ReadJsonDataSets(
-        R"({"Detalle": [{"ARTICULO": "COD-CU-15", "DESCRIPCION": "Codo de cobre"}, {"ARTICULO": "TAC-10", "DESCRIPCION": "Taco"}]})",
-        &rows);
-    TfrxReport report(nullptr);
-    report.EngineOptions.NewSilentMode = simSilent;
-    ASSERT_TRUE(report.LoadFromFile(ORVANTA_SOURCE_DIR "/tests/objects/fixtures/dmp-albaran.xml", true));
-    for (TfrxJsonDataSet* ds : sets)
-        report.Datasets.AppendDataset(ds);
-    ASSERT_TRUE(PrepareReport(report, true));
-    test::TempFolder dir("orvanta-dmp");
-    TfrxPDFExport pdf(nullptr);
-    pdf.ShowDialog = false;
-    pdf.FileName = (dir.Path() / "dmp.pdf").string();
-    ASSERT_TRUE(report.ExportDocument(&pdf));
-    const auto words = test::RunProcess("/usr/bin/pdftotext", {"-bbox", pdf.FileName, "-"}, dir.Path());
-    std::istringstream in(words.out);
-    int count = 0;
-    for (std::string line; std::getline(in, line);) {
-        const auto at = line.find("<word xMin=\"");
-        if (at == std::string::npos)
-            continue;
-        // Every word starts a whole number of 9.6-pixel cells (7.2 points) from the first column.
-        const double x = std::stod(line.substr(at + 12));
-        const double cells = (x - 7.29) / 7.2;
-        EXPECT_NEAR(cells, std::round(cells), 0.01) << line;
-        ++count;
-    }
-    EXPECT_EQ(count, 6);  // two codes and four words of description; the printer command writes nothing
-    const auto fonts = test::RunProcess("/usr/bin/pdffonts", {pdf.FileName}, dir.Path());
-    EXPECT_NE(fonts.out.find("LiberationMono"), std::string::npos) << fonts.out;
-    report.Clear();
 }
 
 } // namespace
