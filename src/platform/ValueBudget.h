@@ -40,7 +40,8 @@ private:
 // fails with the evaluation's message once its total passes the limit.
 // `builder` names the function or operator for the message.
 void ChargeValueBytes(std::size_t bytes, std::string_view builder);
-// Only the per-value check, for builders that grow a value in steps.
+// Only the per-value check. Builders that extend a value (joining texts,
+// SetLength) check the whole result with it and charge only what they add.
 void CheckValueBytes(std::size_t bytes, std::string_view builder);
 
 // Runs one evaluation's budget for its lifetime. Nested scopes share the

@@ -132,11 +132,15 @@ std::size_t TextLength(const Value& v)
     return 0;
 }
 
-// Charged before any copy is made: a joined text too large for the budget
-// costs nothing.
+// Checked before any copy is made: a joined text too large for one value
+// costs nothing. The evaluation is charged what the longer text grows by,
+// so that a text built piece by piece in a loop counts once, not once for
+// every piece.
 void ChargeJoin(const Value& a, const Value& b, std::size_t charSize)
 {
-    ChargeValueBytes((TextLength(a) + TextLength(b)) * charSize, kJoinBuilder);
+    const std::size_t left = TextLength(a), right = TextLength(b);
+    CheckValueBytes((left + right) * charSize, kJoinBuilder);
+    ChargeValueBytes(std::min(left, right) * charSize, kJoinBuilder);
 }
 
 Value JoinNarrow(const Value& a, const Value& b)

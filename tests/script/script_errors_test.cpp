@@ -95,7 +95,10 @@ TEST(ScriptLimitsTest, LoopsThatBuildValuesStopAtTheBudget)
     EXPECT_EQ(Outcome("var a: Variant;\nbegin\n  a := VarArrayCreate([0, 9], 12);\n  while True do begin\n"
                       "    SetLength(a, 16384);\n    SetLength(a, 0)\n  end\nend."),
               "run 5:5 SetLength would take the values built by one evaluation past 4 MiB");
-    // Growing an array one element at a time is charged its growth only.
+    // A text or an array grown piece by piece is charged its growth only.
+    EXPECT_EQ(Outcome("var s, p: String; i: Integer;\nbegin\n  p := Format('%4096s', ['']);\n"
+                      "  for i := 1 to 200 do\n    s := s + p\nend."),
+              "ok");
     EXPECT_EQ(Outcome("var a: Variant; i: Integer;\nbegin\n  a := VarArrayCreate([0, 0], 12);\n"
                       "  for i := 1 to 500 do\n    SetLength(a, i)\nend."),
               "ok");
