@@ -7,6 +7,8 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace orv {
 
@@ -83,13 +85,25 @@ void TComponent::SetName(const std::string& value)
     if (value == FName)
         return;
     ValidateName(value);
-    FName = value;
+    ChangeName(value);
+}
+
+void TComponent::ChangeName(const std::string& value)
+{
+    const std::string oldName = std::exchange(FName, value);
+    if (FOwner) {
+        FOwner->FComponentsByName.Remove(oldName, this);
+        FOwner->FComponentsByName.Add(FName, this);
+    }
+    NameChanged(oldName);
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const
 {
-    if (name.empty())
-        return nullptr;
+    const std::vector<TComponent*> found = FComponentsByName.Find(name);
+    if (found.size() <= 1)
+        return found.empty() ? nullptr : found.front();
+    // Names made alike without the checks: the first in order wins.
     for (TComponent* c : FComponents)
         if (SameText(c->FName, name))
             return c;
@@ -103,14 +117,18 @@ void TComponent::InsertComponent(TComponent* component)
     if (component->FOwner)
         component->FOwner->RemoveComponent(component);
     FComponents.push_back(component);
+    FComponentsByName.Add(component->FName, component);
     component->FOwner = this;
 }
 
 void TComponent::RemoveComponent(TComponent* component)
 {
-    auto it = std::find(FComponents.begin(), FComponents.end(), component);
-    if (it != FComponents.end()) {
-        FComponents.erase(it);
+    // Searched from the end: components go in the reverse order of their
+    // making, so destroying a large owner's components is not quadratic.
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+    if (it != FComponents.rend()) {
+        FComponents.erase(std::next(it).base());
+        FComponentsByName.Remove(component->FName, component);
         component->FOwner = nullptr;
     }
 }

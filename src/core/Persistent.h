@@ -4,6 +4,7 @@
 // the component is destroyed.
 #pragma once
 
+#include "core/NameIndex.h"
 #include "platform/Object.h"
 
 #include <memory>
@@ -62,14 +63,20 @@ protected:
     // first thing by destructors that still run code over the tree.
     void BeginDestroy() { *FLife = nullptr; }
     void DestroyComponents();
-    // Sets the name without any check (the checks of subclasses ran already).
-    void ChangeName(const std::string& value) { FName = value; }
+    // Sets the name without any check (the checks of subclasses ran
+    // already), keeping the owner's index in step.
+    void ChangeName(const std::string& value);
     void ValidateName(const std::string& value) const;
+    // Runs after every change of the name, for indexes of subclasses.
+    virtual void NameChanged(const std::string& oldName) { (void)oldName; }
 
 private:
     std::string FName;
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    // The owned components by name: an owner of many named components
+    // (a report of a large template) answers FindComponent at once.
+    TNameIndex FComponentsByName;
     std::shared_ptr<TComponent*> FLife;
 };
 

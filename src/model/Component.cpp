@@ -12,7 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <iterator>
+#include <memory>
 
 namespace orv {
 
@@ -106,6 +107,7 @@ TfrxComponent::TfrxComponent(TComponent* AOwner) : TComponent(PlatformOwner(AOwn
 TfrxComponent::~TfrxComponent()
 {
     BeginDestroy();
+    FTreeIndex.reset(); // the children leave no index behind them as they go
     FFont.OnChange = nullptr;
     SetParent(nullptr);
     DestroyChildren();
@@ -152,12 +154,23 @@ void TfrxComponent::SetParent(TfrxComponent* value)
     for (TfrxComponent* p = value; p; p = p->FParent)
         if (p == this)
             throw Exception(FormatMessage(msg::CircularParent, {Name()}));
-    if (FParent)
-        std::erase(FParent->FObjects, this);
+    if (FParent) {
+        if (TNameIndex* index = BuiltTreeIndex())
+            IndexSubtree(*index, false);
+        // Searched from the end: children go in the reverse order of their
+        // making, so destroying a band of many views is not quadratic.
+        auto& siblings = FParent->FObjects;
+        auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+        if (it != siblings.rend())
+            siblings.erase(std::next(it).base());
+    }
     FParent = value;
     if (!value)
         return;
+    FTreeIndex.reset(); // no longer a root
     value->FObjects.push_back(this);
+    if (TNameIndex* index = BuiltTreeIndex())
+        IndexSubtree(*index, true);
     // A component moved into another report belongs to that report from now on.
     TfrxReport* report = value->OwnerReport();
     if (report && Owner() != report && (!Owner() || dynamic_cast<TfrxReport*>(Owner())))
@@ -183,7 +196,69 @@ std::vector<TfrxComponent*> TfrxComponent::AllObjects() const
 
 TfrxComponent* TfrxComponent::FindObject(std::string_view name) const
 {
-    return FindIn(*this, name);
+    if (name.empty())
+        return FindIn(*this, name);
+    TfrxComponent* below = nullptr;
+    int count = 0;
+    for (TComponent* c : TreeIndex().Find(name)) {
+        auto* candidate = static_cast<TfrxComponent*>(c);
+        for (const TfrxComponent* p = candidate->FParent; p; p = p->FParent)
+            if (p == this) {
+                below = candidate;
+                ++count;
+                break;
+            }
+    }
+    // Names alike in one tree (components of no report): the first in
+    // depth-first order wins.
+    return count > 1 ? FindIn(*this, name) : below;
+}
+
+const TfrxComponent& TfrxComponent::Root() const
+{
+    const TfrxComponent* c = this;
+    while (c->FParent)
+        c = c->FParent;
+    return *c;
+}
+
+TNameIndex* TfrxComponent::BuiltTreeIndex() const
+{
+    return Root().FTreeIndex.get();
+}
+
+TNameIndex& TfrxComponent::TreeIndex() const
+{
+    const TfrxComponent& root = Root();
+    if (!root.FTreeIndex) {
+        root.FTreeIndex = std::make_unique<TNameIndex>();
+        for (TfrxComponent* c : root.AllObjects())
+            root.FTreeIndex->Add(c->Name(), c);
+    }
+    return *root.FTreeIndex;
+}
+
+void TfrxComponent::IndexSubtree(TNameIndex& index, bool add)
+{
+    auto enter = [&index, add](TfrxComponent* c) {
+        if (add)
+            index.Add(c->Name(), c);
+        else
+            index.Remove(c->Name(), c);
+    };
+    enter(this);
+    for (TfrxComponent* c : AllObjects())
+        enter(c);
+}
+
+void TfrxComponent::NameChanged(const std::string& oldName)
+{
+    if (!FParent)
+        return;
+    if (TNameIndex* index = BuiltTreeIndex()) {
+        index->Remove(oldName, this);
+        index->Add(Name(), this);
+    }
 }
 
 TfrxPage* TfrxComponent::Page() const
@@ -290,22 +365,16 @@ std::string TfrxComponent::NameStem() const
 
 void TfrxComponent::MakeUniqueName()
 {
-    std::set<std::string> used;
-    auto note = [&used](const TComponent* c) { used.insert(LowerCase(c->Name())); };
-    if (TfrxReport* report = OwnerReport()) {
-        for (TfrxComponent* c : report->AllObjects())
-            note(c);
-    } else if (FParent) {
-        for (TfrxComponent* c : FParent->AllObjects())
-            note(c);
-    }
-    if (Owner())
-        for (TComponent* c : Owner()->Components())
-            note(c);
+    const TfrxComponent* tree = OwnerReport();
+    if (!tree)
+        tree = FParent;
+    auto used = [&](const std::string& name) {
+        return (tree && tree->FindObject(name)) || (Owner() && Owner()->FindComponent(name));
+    };
     const std::string stem = NameStem();
     for (long i = 1;; ++i) {
         std::string candidate = stem + std::to_string(i);
-        if (!used.contains(LowerCase(candidate))) {
+        if (!used(candidate)) {
             SetName(candidate);
             return;
         }

@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,12 +125,26 @@ protected:
     virtual void FontChanged();
     // Destroys every child, ancestor ones included.
     void DestroyChildren();
+    void NameChanged(const std::string& oldName) override;
 
 private:
     bool Moves() const;
     bool Sizes() const;
+    const TfrxComponent& Root() const;
+    // The root's index when it has been built, else none.
+    TNameIndex* BuiltTreeIndex() const;
+    // The root's index, built on first use.
+    TNameIndex& TreeIndex() const;
+    // Enters or removes this component and all below it.
+    void IndexSubtree(TNameIndex& index, bool add);
 
     TfrxComponent* FParent = nullptr;
+    // Held by the root of a tree only (a component without a parent): the
+    // names of all its descendants, so that FindObject and the name checks
+    // of SetName cost no walk of a tree of many thousand components. Built
+    // on the first look-up, then kept in step on every add, rename, move
+    // and destroy.
+    mutable std::unique_ptr<TNameIndex> FTreeIndex;
     std::vector<TfrxComponent*> FObjects;
     long double FLeft = 0;
     long double FTop = 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,80 +69,114 @@ std::unique_ptr<TfrxCustomCompressor> MakeGZipCompressor(TfrxCompressedDocument 
     throw EDecompressError(text);
 }
 
-// The rest of the stream, failing with the size limit's message once it is
-// longer than any container that unpacks within the limit can be.
-std::string ReadContainer(std::istream& source, const TfrxUnpackLimits& limits)
+std::uint32_t LittleEndian32(const char* bytes)
 {
-    // Stored deflate blocks add 5 bytes per 64 KiB; anything beyond that
-    // and the header cannot unpack to MaxSize or less.
-    const std::size_t cap = limits.MaxSize + limits.MaxSize / 1024 + kChunkSize;
-    std::string bytes;
-    char chunk[kChunkSize];
-    while (source.read(chunk, sizeof chunk) || source.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(source.gcount()));
-        if (bytes.size() > cap)
-            Fail(FormatMessage(msg::ContainerTooLarge, {limits.MaxSize / kMiB}));
-    }
-    if (source.bad())
-        Fail(msg::ContainerReadError);
-    return bytes;
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    return value;
 }
 
-// Where the deflate data begin: behind the fixed header and the file name.
-std::size_t DeflateDataStart(const std::string& bytes)
+// The container's fixed header and file name, read from the stream: the
+// deflate data follow. Gives the Adler-32 kept in the time field.
+std::array<char, kAdlerSize> ReadHeader(std::istream& source)
 {
-    if (bytes.size() < kFixedHeaderSize + kTrailerSize)
+    char fixed[kFixedHeaderSize];
+    if (!source.read(fixed, sizeof fixed))
         Fail(msg::ContainerTruncated);
-    const auto method = static_cast<unsigned char>(bytes[kMethodOffset]);
-    const auto flags = static_cast<unsigned char>(bytes[kFlagsOffset]);
+    const auto method = static_cast<unsigned char>(fixed[kMethodOffset]);
+    const auto flags = static_cast<unsigned char>(fixed[kFlagsOffset]);
     if (method != kMethodDeflate)
         Fail(FormatMessage(msg::ContainerMethod, {static_cast<int>(method)}));
     if ((flags & ~(kFlagText | kFlagName)) != 0)
         Fail(FormatMessage(msg::ContainerFlags, {static_cast<int>(flags)}));
-    std::size_t start = kFixedHeaderSize;
     if (flags & kFlagName) {
-        const std::size_t end = bytes.find('\0', start);
-        if (end == std::string::npos || end >= bytes.size() - kTrailerSize)
+        char c = 0;
+        while (source.get(c) && c != '\0') {
+        }
+        if (!source)
             Fail(msg::ContainerTruncated);
-        start = end + 1;
     }
-    return start;
+    std::array<char, kAdlerSize> adler{};
+    std::copy(fixed + kTimeOffset, fixed + kTimeOffset + kAdlerSize, adler.begin());
+    return adler;
+}
+
+// The length the container's trailer states for its data (modulo 4 GiB, so
+// exact for anything within the size limit), when the stream can be looked
+// at ahead; the position is kept.
+std::optional<std::size_t> StatedLength(std::istream& source)
+{
+    const auto here = source.tellg();
+    if (here < 0 || !source.seekg(0, std::ios::end))
+        return std::nullopt;
+    const auto end = source.tellg();
+    std::optional<std::size_t> length;
+    char bytes[4];
+    if (end - here >= static_cast<std::streamoff>(kTrailerSize) && source.seekg(end - std::streamoff{4}) &&
+        source.read(bytes, sizeof bytes))
+        length = LittleEndian32(bytes);
+    source.clear();
+    source.seekg(here);
+    return length;
 }
 
 // Collects what the container unpacks to, failing as soon as it passes the
-// size limit, or the ratio limit once it is past the ratio's floor.
+// size limit.
 class LimitedSink : public TByteSink {
 public:
-    LimitedSink(std::string& out, std::size_t compressed, const TfrxUnpackLimits& limits)
-        : FOut(out), FCompressed(std::max<std::size_t>(compressed, 1)), FLimits(limits)
-    {
-    }
+    LimitedSink(std::string& out, const TfrxUnpackLimits& limits) : FOut(out), FLimits(limits) {}
 
     void Write(std::string_view bytes) override
     {
-        FOut.append(bytes);
-        if (FOut.size() > FLimits.MaxSize)
+        if (bytes.size() > FLimits.MaxSize - FOut.size())
             Fail(FormatMessage(msg::ContainerTooLarge, {FLimits.MaxSize / kMiB}));
-        if (FOut.size() > FLimits.RatioFloor && FOut.size() / FCompressed > FLimits.MaxRatio)
-            Fail(FormatMessage(msg::ContainerRatio, {FLimits.MaxRatio}));
+        FOut.append(bytes);
     }
 
 private:
     std::string& FOut;
-    std::size_t FCompressed;
     const TfrxUnpackLimits& FLimits;
 };
 
-// Inflates the zlib stream in Input whole, each fault of the data worded
-// for the container.
-std::string Unpack(std::string_view input, const TfrxUnpackLimits& limits)
+// Feeds the deflate data of the stream to the inflater as a zlib stream:
+// zlib's header first, then the data read in chunks, holding back the last
+// bytes (the container's trailer), then the header's Adler-32 in their place.
+// Only a chunk of the container is held at a time.
+void InflateContainer(std::istream& source, const std::array<char, kAdlerSize>& adler, TInflateStage& inflater)
 {
+    inflater.Write(std::string_view(reinterpret_cast<const char*>(kZlibHeader.data()), kZlibHeader.size()));
+    std::string pending;
+    std::vector<char> chunk(kChunkSize);
+    while (source.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || source.gcount() > 0) {
+        pending.append(chunk.data(), static_cast<std::size_t>(source.gcount()));
+        if (pending.size() > kTrailerSize) {
+            const std::size_t ready = pending.size() - kTrailerSize;
+            inflater.Write(std::string_view(pending).substr(0, ready));
+            pending.erase(0, ready);
+        }
+    }
+    if (source.bad())
+        Fail(msg::ContainerReadError);
+    if (pending.size() < kTrailerSize)
+        Fail(msg::ContainerTruncated);
+    inflater.Write(std::string_view(adler.data(), adler.size()));
+    inflater.Finish();
+}
+
+// Inflates the container's data whole into a buffer sized from the length
+// its trailer states, so that the peak stays near the output's size; each
+// fault of the data worded for the container.
+std::string Unpack(std::istream& source, const TfrxUnpackLimits& limits)
+{
+    const std::array<char, kAdlerSize> adler = ReadHeader(source);
     std::string out;
-    LimitedSink sink(out, input.size() - kZlibHeader.size() - kAdlerSize, limits);
+    if (const auto stated = StatedLength(source))
+        out.reserve(std::min(*stated, limits.MaxSize));
+    LimitedSink sink(out, limits);
     try {
         TInflateStage inflater(sink, TZFormat::Zlib);
-        inflater.Write(input);
-        inflater.Finish();
+        InflateContainer(source, adler, inflater);
     } catch (const EInflateError& e) {
         switch (e.Fault()) {
         case TZFault::Corrupt:
@@ -237,18 +272,7 @@ bool TfrxGZipCompressor::Decompress(std::istream& source)
 {
     if (!IsGZipSignature(source))
         return false;
-    std::string bytes = ReadContainer(source, Limits());
-    const std::size_t start = DeflateDataStart(bytes);
-    // A zlib stream in place: its header over the two bytes before the data,
-    // the time field's checksum over the start of the trailer.
-    const std::size_t adlerAt = bytes.size() - kTrailerSize;
-    std::copy(bytes.begin() + kTimeOffset, bytes.begin() + kTimeOffset + kAdlerSize, bytes.begin() + adlerAt);
-    std::copy(kZlibHeader.begin(), kZlibHeader.end(), bytes.begin() + start - kZlibHeader.size());
-    const std::size_t zlibStart = start - kZlibHeader.size();
-    const std::string_view zlibStream(bytes.data() + zlibStart, adlerAt + kAdlerSize - zlibStart);
-
-    std::string data = Unpack(zlibStream, Limits());
-    bytes = std::string();
+    std::string data = Unpack(source, Limits());
     Stream().clear();
     Stream().str(std::move(data));
     Stream().seekg(0);

@@ -35,15 +35,15 @@ public:
     using Exception::Exception;
 };
 
-// Bounds on what unpacking an untrusted container may produce. The ratio is
-// checked only once the output has passed RatioFloor, so that small
-// documents of very repetitive text always unpack.
+// Bounds on what unpacking an untrusted container may produce: an absolute
+// size, which is what guards against a small container that unpacks to a
+// huge one. There is no bound on the expansion ratio: deflate packs a long
+// repetitive text about a thousand to one, and any container our own writer
+// makes within the size must open again.
 struct TfrxUnpackLimits {
     std::size_t MaxSize;
-    std::size_t MaxRatio;
-    std::size_t RatioFloor;
 };
-inline constexpr TfrxUnpackLimits kDefaultUnpackLimits{256u * 1024 * 1024, 400, 4u * 1024 * 1024};
+inline constexpr TfrxUnpackLimits kDefaultUnpackLimits{256u * 1024 * 1024};
 
 class TfrxCustomCompressor : public TComponent {
 public:

@@ -23,7 +23,6 @@ inline constexpr const char* ContainerChecksum = "The container's Adler-32 check
 inline constexpr const char* ContainerCorrupt = "The container's compressed data are corrupt (%s)";
 inline constexpr const char* ContainerTrailing = "The container's compressed data end %d bytes before its trailer";
 inline constexpr const char* ContainerTooLarge = "The container unpacks to more than the limit of %d MiB";
-inline constexpr const char* ContainerRatio = "The container unpacks to more than %d times its compressed size";
 inline constexpr const char* ContainerReadError = "The container cannot be read";
 
 } // namespace orv::msg

@@ -219,7 +219,7 @@ Value TfrxReport::Get(std::string_view name)
         return value;
     if (IsAggregateCall(name))
         return Calc(name);
-    AddError(FormatMessage(evalmsg::UnknownVariable, {std::string(name)}));
+    AddError(FormatMessage(evalmsg::UnknownVariable, {QuotedExcerpt(name)}));
     return Value::Null();
 }
 

@@ -19,4 +19,11 @@ std::string FormatMessage(std::string_view messageTemplate, std::initializer_lis
     return out;
 }
 
+std::string QuotedExcerpt(std::string_view text) {
+    if (text.size() <= kMaxQuotedLength) return std::string(text);
+    std::string out(text.substr(0, kMaxQuotedLength));
+    out += '\x85';
+    return out;
+}
+
 } // namespace orv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -28,5 +29,12 @@ private:
 };
 
 std::string FormatMessage(std::string_view messageTemplate, std::initializer_list<TMessageArg> args);
+
+// The most characters of a quoted text (an expression, a name) that a
+// message repeats: a message names what failed, it does not copy it.
+inline constexpr std::size_t kMaxQuotedLength = 200;
+// The text itself when it is short enough, else its first kMaxQuotedLength
+// characters followed by an ellipsis (Windows-1252).
+std::string QuotedExcerpt(std::string_view text);
 
 } // namespace orv

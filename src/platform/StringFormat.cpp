@@ -5,6 +5,7 @@
 #include "platform/MessageText.h"
 #include "platform/NumberFormat.h"
 #include "platform/Text.h"
+#include "platform/ValueBudget.h"
 
 #include <algorithm>
 #include <charconv>
@@ -35,18 +36,27 @@ public:
     Formatter(std::string_view format, std::span<const TFormatArg> args, const TFormatSettings& fs)
         : FFormat(format), FArgs(args), FSettings(fs) {}
 
+    // Each piece is checked before it is added: "%0:s" may repeat a long
+    // argument any number of times, so the output is bounded as it grows.
     std::string Run() {
         std::string out;
+        auto append = [&out](std::string_view piece) {
+            CheckValueBytes(out.size() + piece.size(), kBuilder);
+            out.append(piece);
+        };
         for (std::size_t i = 0; i < FFormat.size();) {
             const std::size_t percent = std::min(FFormat.find('%', i), FFormat.size());
-            out.append(FFormat.substr(i, percent - i));
+            append(FFormat.substr(i, percent - i));
             i = percent;
-            if (i < FFormat.size()) out += Directive(++i);
+            if (i < FFormat.size()) append(Directive(++i));
         }
+        ChargeValueBytes(out.size(), kBuilder);
         return out;
     }
 
 private:
+    static constexpr std::string_view kBuilder = "Format";
+
     [[noreturn]] void Fail(const char* messageTemplate) const {
         throw Exception(FormatMessage(messageTemplate, {FFormat}));
     }

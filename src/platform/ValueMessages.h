@@ -15,4 +15,8 @@ inline constexpr const char* RangeError = "Range check error";
 // Completed with the value's kind and the target type.
 inline constexpr const char* CannotConvert = "Could not convert variant of type (%s) into type (%s)";
 
+// Completed with the function or operator and the limit in MiB.
+inline constexpr const char* ValueTooLarge = "%s would build a text or array larger than %d MiB";
+inline constexpr const char* EvaluationTooLarge = "%s would take the values built by one evaluation past %d MiB";
+
 } // namespace orv::valuemsg

@@ -2,11 +2,13 @@
 #include "platform/Value.h"
 
 #include "platform/Exception.h"
+#include "platform/ValueBudget.h"
 #include "platform/ValueMessages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace orv {
 
@@ -118,11 +120,42 @@ Value Arith(VarOp op, const Value& a, const Value& b)
     return dated && moved ? Value(DateTime{r.AsDouble()}) : r;
 }
 
+constexpr std::string_view kJoinBuilder = "Joining texts";
+
+// The characters of a text value; other kinds convert to a few at most.
+std::size_t TextLength(const Value& v)
+{
+    if (v.Kind() == ValueKind::String)
+        return v.AsString().size();
+    if (v.Kind() == ValueKind::WideString)
+        return v.AsWideString().size();
+    return 0;
+}
+
+// Checked before any copy is made: a joined text too large for one value
+// costs nothing. The evaluation is charged what the longer text grows by,
+// so that a text built piece by piece in a loop counts once, not once for
+// every piece.
+void ChargeJoin(const Value& a, const Value& b, std::size_t charSize)
+{
+    const std::size_t left = TextLength(a), right = TextLength(b);
+    CheckValueBytes((left + right) * charSize, kJoinBuilder);
+    ChargeValueBytes(std::min(left, right) * charSize, kJoinBuilder);
+}
+
+Value JoinNarrow(const Value& a, const Value& b)
+{
+    ChargeJoin(a, b, sizeof(char));
+    return Value(VarToStr(a) + VarToStr(b));
+}
+
 Value JoinTexts(const Value& a, const Value& b)
 {
-    if (a.Kind() == ValueKind::WideString || b.Kind() == ValueKind::WideString)
+    if (a.Kind() == ValueKind::WideString || b.Kind() == ValueKind::WideString) {
+        ChargeJoin(a, b, sizeof(char16_t));
         return Value(VarToWideStr(a) + VarToWideStr(b));
-    return Value(VarToStr(a) + VarToStr(b));
+    }
+    return JoinNarrow(a, b);
 }
 
 bool TextOrEmpty(const Value& v) { return IsTextKind(v.Kind()) || v.IsEmpty(); }
@@ -215,7 +248,7 @@ Value FloatResult(double d)
 Value VarBinary(VarOp op, const Value& a, const Value& b)
 {
     if (op == VarOp::StrCat && a.Kind() == ValueKind::String)
-        return Value(VarToStr(a) + VarToStr(b));
+        return JoinNarrow(a, b);
     if (a.IsNull() || b.IsNull())
         return Value::Null();
     switch (op) {

@@ -2,6 +2,7 @@
 
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "platform/ValueBudget.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptLanguages.h"
 #include "xml/XmlDocument.h"
@@ -104,7 +105,7 @@ std::shared_ptr<const CompiledCode> TfrxExpressionCache::Compile(std::string_vie
     } catch (const std::exception& e) {
         message = e.what();
     }
-    error = FormatMessage(evalmsg::ExpressionError, {std::string(text), message});
+    error = FormatMessage(evalmsg::ExpressionError, {QuotedExcerpt(text), message});
     return nullptr;
 }
 
@@ -121,6 +122,7 @@ Value TfrxExpressionCache::Evaluate(std::string_view text, std::string& error)
     // Held here: a nested evaluation may clear the cache while this one runs.
     const std::shared_ptr<const CompiledCode> run = it->second;
     try {
+        const TValueBudgetScope budget;
         return run->Run();
     } catch (const ECalcError&) {
         throw;

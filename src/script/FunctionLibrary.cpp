@@ -10,6 +10,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/StringFormat.h"
 #include "platform/Text.h"
+#include "platform/ValueBudget.h"
 #include "platform/ValueMessages.h"
 #include "script/EvalMessages.h"
 #include "script/ScriptLimits.h"
@@ -136,16 +137,31 @@ Value LengthOf(CallArgs& a)
     return MakeInteger(static_cast<std::int64_t>(VarToStr(a[0]).size()));
 }
 
+// The storage of an array of n elements, as the budget counts it.
+std::size_t ArrayBytes(std::size_t n)
+{
+    return n * sizeof(Value);
+}
+
+// Only what an array or text grows by is charged: growing one element at
+// a time is the usual way to fill an array, and must not count as building
+// it anew each time.
 Value SetLengthOf(CallArgs& a)
 {
+    constexpr std::string_view kBuilder = "SetLength";
     const std::int64_t n = a.Int(1);
     if (n < 0 || n > kMaxArrayElements)
         throw Exception(valuemsg::RangeError);
+    const auto length = static_cast<std::size_t>(n);
     if (a[0].Kind() == ValueKind::Array) {
-        a[0].AsArray().resize(static_cast<std::size_t>(n));
+        ValueArray& items = a[0].AsArray();
+        CheckValueBytes(ArrayBytes(length), kBuilder);
+        ChargeValueBytes(ArrayBytes(length - std::min(length, items.size())), kBuilder);
+        items.resize(length);
     } else {
         std::string s = a.Str(0);
-        s.resize(static_cast<std::size_t>(n), ' ');
+        ChargeValueBytes(length - std::min(length, s.size()), kBuilder);
+        s.resize(length, ' ');
         a[0] = Value(std::move(s));
     }
     return {};
@@ -184,9 +200,13 @@ Value VarArrayCreate(CallArgs& a)
     if (a[0].Kind() != ValueKind::Array || a[0].AsArray().size() != 2)
         throw Exception(FormatMessage(valuemsg::CannotConvert, {ValueKindName(a[0].Kind()), "Array"}));
     const std::int64_t low = VarToInt64(a[0].AsArray()[0]), high = VarToInt64(a[0].AsArray()[1]);
-    if (high - low + 1 > kMaxArrayElements)
+    // Wide enough that no pair of bounds overflows.
+    const __int128 span = static_cast<__int128>(high) - low + 1;
+    if (span > kMaxArrayElements)
         throw Exception(FormatMessage(evalmsg::ArrayTooLarge, {kMaxArrayElements}));
-    return Value(ValueArray(static_cast<std::size_t>(std::max<std::int64_t>(high - low + 1, 0))));
+    const auto count = static_cast<std::size_t>(std::max<__int128>(span, 0));
+    ChargeValueBytes(ArrayBytes(count), "VarArrayCreate");
+    return Value(ValueArray(count));
 }
 
 std::int32_t VarTypeOf(const Value& v)
@@ -271,8 +291,10 @@ const LibraryRow kLibrary[] = {
     {"procedure DeleteStr(var s: String; from, count: Integer)", [](CallArgs& a) { a[0] = Text(DeleteText(a.Str(0), a.Int(1), a.Int(2))); return Value(); }},
     {"procedure Insert(s: String; var s2: String; pos: Integer)", [](CallArgs& a) {
         std::string s2 = a.Str(1);
+        const std::string s = a.Str(0);
+        ChargeValueBytes(s2.size() + s.size(), "Insert");
         const std::int64_t at = std::clamp<std::int64_t>(a.Int(2), 1, static_cast<std::int64_t>(s2.size()) + 1);
-        a[1] = Text(s2.insert(static_cast<std::size_t>(at - 1), a.Str(0)));
+        a[1] = Text(s2.insert(static_cast<std::size_t>(at - 1), s));
         return Value();
     }},
     {"function Uppercase(s: String): String", [](CallArgs& a) { return Text(AnsiUpperCase(a.Str(0))); }},

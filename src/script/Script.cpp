@@ -2,6 +2,7 @@
 
 #include "xml/XmlDocument.h"
 #include "platform/Text.h"
+#include "platform/ValueBudget.h"
 #include "script/CodeCompiler.h"
 #include "script/ScriptLanguages.h"
 
@@ -68,6 +69,7 @@ const ScriptRoutine* TfsScript::FindRoutine(std::string_view name) const
 Value TfsScript::Call(const ScriptRoutine& routine, std::span<Value> args)
 {
     FRuntime.ClearErrorPlace();
+    const TValueBudgetScope budget;
     return routine.Invoke(args, nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "script/ScriptLimits.h"
 #include "script/ScriptMessages.h"
 #include "script/grammars/BuiltinGrammars.h"
 
@@ -77,6 +78,11 @@ std::vector<std::string> ScriptLanguages::Names() const {
 }
 
 ParseResult ParseScript(std::string_view source, std::string_view language, std::string_view startRule) {
+    if (source.size() > kMaxScriptSourceBytes) {
+        ParseResult result;
+        result.error.message = FormatMessage(scriptmsg::SourceTooLong, {kMaxScriptSourceBytes / (1024 * 1024)});
+        return result;
+    }
     std::size_t start = 0;
     std::string_view named = ReadDirective(source, start);
     if (!named.empty()) language = named;

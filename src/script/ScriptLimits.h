@@ -2,7 +2,20 @@
 // has its own message in ScriptMessages.h or EvalMessages.h.
 #pragma once
 
+#include "platform/ValueBudget.h"
+
+#include <cstddef>
+
 namespace orv {
+
+// The values a script or an expression builds (Format, joined texts,
+// VarArrayCreate, SetLength) are bounded by the platform's budget, shared
+// with every other builder of large values: kMaxValueBytes for one text or
+// array, kMaxEvaluationBytes for one evaluation.
+
+// A script or expression text longer than this is refused before parsing:
+// its syntax tree costs a multiple of its size.
+inline constexpr std::size_t kMaxScriptSourceBytes = 4u * 1024 * 1024;
 
 // Elements of a syntax tree nested deeper than this end the parse: it bounds
 // the work of every consumer that walks the tree recursively, and keeps the

@@ -14,6 +14,7 @@ inline constexpr const char* LanguageNotFound = "Lenguaje '%s' no encontrado";
 // Completed with the limit.
 inline constexpr const char* NestingTooDeep = "Too many nested levels (more than %d)";
 inline constexpr const char* TooComplex = "Expression or statement too complex (more than %d grammar levels)";
+inline constexpr const char* SourceTooLong = "Script or expression too long (more than %d MiB)";
 inline constexpr const char* TextAfterProgram = "Unexpected text after the end of the program";
 // An expr element whose operands and operators do not alternate; completed with its pos.
 inline constexpr const char* MalformedExpression = "Malformed expression at %s";

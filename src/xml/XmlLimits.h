@@ -17,6 +17,9 @@ inline constexpr std::uint64_t kMaxStreamOffset = (std::uint64_t{1} << 40) - 1;
 
 // The reader takes the stream in blocks of this size.
 inline constexpr std::size_t kReadBlockSize = 64 * 1024;
+// A tag read across blocks is gathered in a buffer of the reader; grown past
+// this, the buffer is released once the tag has been taken apart.
+inline constexpr std::size_t kMaxKeptTagCapacity = 1024 * 1024;
 // The writer hands its buffer to the stream once it holds more than this.
 inline constexpr std::size_t kWriteFlushSize = 4096;
 // Escaping turns NUL into a numeric reference only in texts shorter than this.

@@ -228,6 +228,10 @@ void TfrxXMLReader::SkipComment() {
 }
 
 void TfrxXMLReader::CollectTag() {
+    // A tag that spanned many blocks (a picture or a long text as one
+    // attribute) is copied into its item already; its buffer is not kept
+    // for the rest of the document.
+    if (FTag.capacity() > kMaxKeptTagCapacity) FTag = std::string();
     FTag.clear();
     for (;;) {
         const char* data = FBuffer.get() + FIndex;

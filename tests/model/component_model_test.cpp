@@ -186,6 +186,40 @@ TEST_F(SmallReport, DestroyingAComponentDetachesItAndClearsLinksToIt)
     EXPECT_EQ(band->Parent(), page);
 }
 
+TEST_F(SmallReport, NamesAreFoundAfterEveryRenameMoveAndDestroy)
+{
+    EXPECT_EQ(report.FindObject("Memo3"), memo3); // the index is built here
+    memo1->SetName("Total");
+    EXPECT_EQ(report.FindObject("memo1"), nullptr);
+    EXPECT_EQ(report.FindObject("TOTAL"), memo1);
+    EXPECT_EQ(report.FindComponent("total"), memo1);
+    EXPECT_EQ(report.FindComponent("Memo1"), nullptr);
+
+    auto* page2 = new TfrxReportPage(&report);
+    page2->SetName("Page2");
+    band->SetParent(page2);
+    EXPECT_EQ(page->FindObject("Total"), nullptr);
+    EXPECT_EQ(page2->FindObject("Total"), memo1);
+    EXPECT_EQ(report.FindObject("total"), memo1);
+
+    // A band taken out of the tree takes its names along.
+    band->SetParent(nullptr);
+    EXPECT_EQ(report.FindObject("Total"), nullptr);
+    EXPECT_EQ(band->FindObject("Total"), memo1);
+    memo3->SetName("Memo9");
+    EXPECT_EQ(band->FindObject("Memo9"), memo3);
+    band->SetParent(page);
+    EXPECT_EQ(report.FindObject("Memo9"), memo3);
+    EXPECT_EQ(page->FindObject("Memo3"), nullptr);
+
+    delete band;
+    EXPECT_EQ(report.FindObject("Total"), nullptr);
+    EXPECT_EQ(report.FindComponent("Memo9"), nullptr);
+    auto* again = new TfrxMemoView(page2);
+    again->SetName("Total"); // the name is free again
+    EXPECT_EQ(report.FindObject("Total"), again);
+}
+
 TEST_F(SmallReport, ClearKeepsComponentsOfAnAncestorReport)
 {
     page->FromAncestor = true;

@@ -82,7 +82,8 @@ TEST(GZipCompressor, PreparedReportsCarryTheirOwnFileName)
 
 TEST(GZipCompressor, UnpacksWhatItPacked)
 {
-    for (const std::string& data : {kXml, std::string(), std::string(300000, 'x') + kXml}) {
+    // However repetitive: 8 MiB of one byte pack more than a thousand to one.
+    for (const std::string& data : {kXml, std::string(), std::string(300000, 'x') + kXml, std::string(8u << 20, '\0')}) {
         std::istringstream in(Pack(data));
         TfrxGZipCompressor compressor(TfrxCompressedDocument::Template);
         ASSERT_TRUE(compressor.Decompress(in));
@@ -170,9 +171,7 @@ const BadContainer kBadContainers[] = {
      },
      "The container's compressed data end 7 bytes before its trailer"},
     {"beyond the size limit", [] { return Pack(std::string(3u << 20, 'a')); },
-     "The container unpacks to more than the limit of 2 MiB", {2u << 20, 100000, 0}},
-    {"beyond the expansion ratio", [] { return Pack(std::string(8u << 20, '\0')); },
-     "The container unpacks to more than 400 times its compressed size"},
+     "The container unpacks to more than the limit of 2 MiB", {2u << 20}},
 };
 
 class GZipCompressorRejects : public ::testing::TestWithParam<BadContainer> {};

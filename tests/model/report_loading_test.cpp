@@ -109,6 +109,37 @@ TEST_F(Loading, SavedTemplatesLoadBackTheSame)
     }
 }
 
+// Deflate packs such a text about a thousand to one: what the writer makes
+// the reader opens, however well it packs.
+TEST_F(Loading, ALongRepetitiveTextSavedCompressedLoadsBack)
+{
+    Load(kHandWritten);
+    const std::u16string text(5u << 20, u'-');
+    dynamic_cast<TfrxMemoView&>(*report.FindObject("Memo1")).SetText(text);
+    const std::string packed = Saved(true);
+    EXPECT_LT(packed.size(), text.size() / 400);
+    Load(packed);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    // Compared whole, not printed: a memo's text ends with its line end.
+    EXPECT_TRUE(dynamic_cast<TfrxMemoView&>(*report.FindObject("Memo1")).Text() == text + u"\r\n");
+}
+
+// Names are looked up through the tree's index: a template of many thousand
+// named views loads with every name in place, and an element that names a
+// component already read stands for that component again.
+TEST_F(Loading, ManyNamedViewsLoadWithTheirNames)
+{
+    std::string memos;
+    constexpr int kCount = 20000;
+    for (int i = 1; i <= kCount; ++i)
+        memos += "<TfrxMemoView Name=\"M" + std::to_string(i) + "\"/>";
+    Load(Template("<TfrxReportPage Name=\"Page1\"><TfrxMasterData Name=\"MasterData1\">" + memos +
+                  "<TfrxMemoView Name=\"m7\"/></TfrxMasterData></TfrxReportPage>"));
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(report.AllObjects().size(), kCount + 3u); // the data page, the page and the band
+    EXPECT_EQ(report.FindObject("m20000")->Parent()->Name(), "MasterData1");
+}
+
 TEST_F(Loading, TheProgramsSettingsStayInForce)
 {
     report.EngineOptions.MaxMemSize = 7;

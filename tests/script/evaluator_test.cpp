@@ -8,6 +8,7 @@
 #include "model/Pages.h"
 #include "model/Views.h"
 #include "platform/FormatSettings.h"
+#include "platform/ValueBudget.h"
 #include "script/ExpressionCache.h"
 #include "script/FunctionLibrary.h"
 #include "support/MessageOf.h"
@@ -420,6 +421,59 @@ TEST_F(EvaluatorTest, LongAndDeepExpressionsStayWithinBounds)
     EXPECT_EQ(Shown(report.Calc(chain)), "Int32 20000");
     const std::string deep = std::string(300, '(') + "1" + std::string(300, ')');
     EXPECT_NE(ErrorOf(deep).find("Too many nested levels"), std::string::npos);
+}
+
+// An expression that Format makes 16 times longer than inner.
+std::string Sixteenfold(const std::string& inner)
+{
+    std::string format;
+    for (int i = 0; i < 16; ++i)
+        format += "%0:s";
+    return "Format('" + format + "', [" + inner + "])";
+}
+
+// A text of 1 MiB built by two levels of Format from 4 KiB of blanks.
+const std::string kOneMiB = Sixteenfold(Sixteenfold("Format('%4096s', [''])"));
+
+// `count` copies of `term` joined by `op`.
+std::string Joined(const std::string& term, const std::string& op, int count)
+{
+    std::string text = term;
+    for (int i = 1; i < count; ++i)
+        text += op + term;
+    return text;
+}
+
+// The budget at 1 MiB for one value and 4 MiB for one evaluation, so that
+// the limits are reached with small inputs.
+TEST_F(EvaluatorTest, BuiltValuesStayWithinTheBudget)
+{
+    const TValueLimitsScope limits({1u << 20, 4u << 20});
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        // 16 MiB asked of one Format, refused as it passes 1 MiB.
+        {"one Format", Sixteenfold(kOneMiB), "Format would build a text or array larger than 1 MiB"},
+        {"joined texts", Joined(kOneMiB, " + ", 2), "Joining texts would build a text or array larger than 1 MiB"},
+        // Each value is dropped once measured; what counts is what was built.
+        {"many texts", Joined("Length(" + kOneMiB + ")", " + ", 8),
+         "Format would take the values built by one evaluation past 4 MiB"},
+        {"many arrays", Joined("Length(VarArrayCreate([0, 16383], 12))", " + ", 10),
+         "VarArrayCreate would take the values built by one evaluation past 4 MiB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf(c.text), c.message) << c.name;
+        // Each evaluation has a budget of its own.
+        EXPECT_EQ(Shown(report.Calc("Length(" + kOneMiB + ")")), "Int32 1048576") << c.name;
+    }
+}
+
+TEST_F(EvaluatorTest, MessagesQuoteALongExpressionInPart)
+{
+    const std::string text = "1 +" + std::string(5000, ' ') + "* 2";
+    EXPECT_EQ(ErrorOf(text), "Error en la expresi\xF3n '1 +" + std::string(197, ' ') + "\x85': Expression expected");
 }
 
 } // namespace

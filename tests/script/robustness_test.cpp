@@ -61,6 +61,13 @@ TEST(LongInputTest, AFiveThousandLineScriptParses) {
     EXPECT_EQ(r.tree->RootItem().ChildAt(1).ChildCount(), 5000);
 }
 
+TEST(LongInputTest, ASourceOverTheSizeLimitIsRefusedUnread) {
+    const std::string text = "begin x := 1" + Repeat(" + 1", 1100000) + " end.";
+    ParseResult r = ParseScript(text);
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.error.message, "Script or expression too long (more than 4 MiB)");
+}
+
 TEST(ByteTest, BytesOutsideAsciiAndControlCharacters) {
     const struct {
         std::string text;

@@ -83,6 +83,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"procedure P(n: Integer);\nbegin\n  P(n + 1)\nend;\nbegin\n  P(0)\nend.",
                               "run 3:3 Demasiadas llamadas anidadas en el script (m\xE1s de 1000)"}));
 
+// The value budget at 1 MiB for one value and 4 MiB for one run, so that the
+// limits are reached with small inputs.
+TEST(ScriptLimitsTest, LoopsThatBuildValuesStopAtTheBudget)
+{
+    const TValueLimitsScope limits({1u << 20, 4u << 20});
+    // A text doubled in a loop stops at the size of one value.
+    EXPECT_EQ(Outcome("var s: String;\nbegin\n  s := 'x';\n  while True do\n    s := s + s\nend."),
+              "run 5:5 Joining texts would build a text or array larger than 1 MiB");
+    // Arrays made and dropped in a loop stop at the run's total.
+    EXPECT_EQ(Outcome("var a: Variant;\nbegin\n  a := VarArrayCreate([0, 9], 12);\n  while True do begin\n"
+                      "    SetLength(a, 16384);\n    SetLength(a, 0)\n  end\nend."),
+              "run 5:5 SetLength would take the values built by one evaluation past 4 MiB");
+    // A text or an array grown piece by piece is charged its growth only.
+    EXPECT_EQ(Outcome("var s, p: String; i: Integer;\nbegin\n  p := Format('%4096s', ['']);\n"
+                      "  for i := 1 to 200 do\n    s := s + p\nend."),
+              "ok");
+    EXPECT_EQ(Outcome("var a: Variant; i: Integer;\nbegin\n  a := VarArrayCreate([0, 0], 12);\n"
+                      "  for i := 1 to 500 do\n    SetLength(a, i)\nend."),
+              "ok");
+}
+
 TEST(ScriptLimitsTest, AScriptThatNeverEndsStopsAtTheStepLimit)
 {
     EXPECT_EQ(Outcome("begin\n  while True do ;\nend.", "PascalScript", 1000),
