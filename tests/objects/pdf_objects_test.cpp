@@ -4,8 +4,10 @@
 #include "engine/ReportFixture.h"
 #include "objects/BarCodeView.h"
 #include "objects/CheckBoxView.h"
+#include "objects/GradientView.h"
 #include "objects/ObjectKinds.h"
 #include "pdf/PdfExport.h"
+#include "platform/PngReader.h"
 #include "support/FileBytes.h"
 #include "support/ProcessRunner.h"
 
@@ -121,6 +123,55 @@ TEST_F(PdfObjectsTest, ATickedBoxShowsItsMarkOverItsBackColour)
     EXPECT_NE(pdf.find(" l\r\nS\r\nQ", mark), std::string::npos);
     const auto check = test::RunProcess("/usr/bin/qpdf", {"--check", (dir.Path() / "objects.pdf").string()}, dir.Path());
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+}
+
+// The page as the tools people use show it, at 72 dpi: one pixel a point.
+TBitmap32 Rendered(const std::string& pdf, const std::filesystem::path& dir)
+{
+    test::RunProcess("/usr/bin/pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, "shown"}, dir);
+    return DecodePng(test::ReadFileBytes(dir / "shown.png"));
+}
+
+// Every pixel of the reference within Tolerance per channel of the page's
+// pixel at the same place.
+void ExpectLooksLike(const TBitmap32& page, const std::string& referenceFile, int tolerance)
+{
+    const TBitmap32 reference = DecodePng(test::ReadFileBytes(referenceFile));
+    ASSERT_LE(reference.Width(), page.Width());
+    ASSERT_LE(reference.Height(), page.Height());
+    int off = 0;
+    for (int y = 0; y < reference.Height(); ++y)
+        for (int x = 0; x < reference.Width(); ++x) {
+            const TRGBA a = reference.Pixel(x, y), b = page.Pixel(x, y);
+            off += std::abs(a.R - b.R) > tolerance || std::abs(a.G - b.G) > tolerance || std::abs(a.B - b.B) > tolerance;
+        }
+    EXPECT_LE(off, reference.Width() * reference.Height() / 500) << referenceFile;  // at most 0.2 % of the pixels
+}
+
+TEST_F(PdfObjectsTest, GradientsAndCheckBoxesLookAsTheyShould)
+{
+    f.page->SetPaperWidth(60);
+    f.page->SetPaperHeight(30);
+    band->SetHeight(60);
+    const std::pair<TfrxGradientStyle, long double> gradients[] = {{gsHorizontal, 0}, {gsElliptic, 45}, {gsVertCenter, 90}};
+    for (const auto& [style, left] : gradients) {
+        auto* g = new TfrxGradientView(band);
+        g->SetName("G" + std::to_string(static_cast<int>(style)));
+        g->SetBounds(left, 0, 40, 40);
+        g->BeginColor = 0x0000FF;
+        g->EndColor = 0xFF8000;
+        g->Style = style;
+    }
+    for (const auto& [style, left] : {std::pair{csCross, 140.0L}, std::pair{csCheck, 170.0L}}) {
+        auto* box = new TfrxCheckBoxView(band);
+        box->SetName("C" + std::to_string(static_cast<int>(style)));
+        box->SetBounds(left, 10, 20, 20);
+        box->CheckStyle = style;
+        box->SetColor(0xCCFFFF);
+        box->Frame.Typ = AllFrameSides;
+    }
+    const TBitmap32 page = Rendered(Export(), dir.Path());
+    ExpectLooksLike(page, ORVANTA_SOURCE_DIR "/tests/objects/fixtures/gradients-and-check-boxes.png", 24);
 }
 
 } // namespace
