@@ -17,7 +17,8 @@ const char* const kPlainField = "Detalle.\"IMPORTE\"";
 const char* const kArithmetic = "(12.5 * 3 + 7) / 2 - 4 div 3 + Round(2.5) * 100";
 
 struct Fixture {
-    Fixture() {
+    Fixture()
+    {
         detalle.SetName("dsPedidoDetalle");
         detalle.SetUserName("Detalle");
         detalle.Fields.Add("IMPORTE");
@@ -29,19 +30,24 @@ struct Fixture {
     orv::TfrxReport report{nullptr};
 };
 
-void BM_CalcCachedFieldExpression(benchmark::State& state) {
+void BM_CalcCachedFieldExpression(benchmark::State& state)
+{
     Fixture f;
-    for (auto _ : state) benchmark::DoNotOptimize(f.report.Calc(kField));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.report.Calc(kField));
 }
 BENCHMARK(BM_CalcCachedFieldExpression);
 
-void BM_CalcPlainField(benchmark::State& state) {
+void BM_CalcPlainField(benchmark::State& state)
+{
     Fixture f;
-    for (auto _ : state) benchmark::DoNotOptimize(f.report.Calc(kPlainField));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.report.Calc(kPlainField));
 }
 BENCHMARK(BM_CalcPlainField);
 
-void BM_CalcUncachedArithmetic(benchmark::State& state) {
+void BM_CalcUncachedArithmetic(benchmark::State& state)
+{
     Fixture f;
     for (auto _ : state) {
         f.report.ExpressionCache().Clear();
@@ -50,9 +56,11 @@ void BM_CalcUncachedArithmetic(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcUncachedArithmetic);
 
-void BM_CalcCachedArithmetic(benchmark::State& state) {
+void BM_CalcCachedArithmetic(benchmark::State& state)
+{
     Fixture f;
-    for (auto _ : state) benchmark::DoNotOptimize(f.report.Calc(kArithmetic));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.report.Calc(kArithmetic));
 }
 BENCHMARK(BM_CalcCachedArithmetic);
 

@@ -14,13 +14,15 @@ const std::string kMemoExpression =
     "IIF(<Cabecera.\"OBRA\"> = 0, 'Sin obra', FormatFloat('#,##0.00', <Detalle.\"IMPORTE\"> * 1.21)) "
     "end; begin end.";
 
-std::string ScriptOf500Lines() {
+std::string ScriptOf500Lines()
+{
     std::string text = "var\r\n  Total, Lineas: Extended;\r\n  Nombre: String;\r\n\r\n";
     int lines = 4;
     int procedure = 0;
     while (lines + 12 <= 497) {
         const std::string n = std::to_string(procedure++);
-        text += "procedure Banda" + n + "OnBeforePrint(Sender: TfrxComponent);\r\n"
+        text += "procedure Banda" + n +
+                "OnBeforePrint(Sender: TfrxComponent);\r\n"
                 "begin\r\n"
                 "  if <Detalle.\"CANTIDAD\"> > 0 then\r\n"
                 "  begin\r\n"
@@ -28,7 +30,9 @@ std::string ScriptOf500Lines() {
                 "    Lineas := Lineas + 1;\r\n"
                 "  end\r\n"
                 "  else\r\n"
-                "    Memo" + n + ".Text := 'Sin cantidad: ' + IntToStr(Trunc(Lineas));\r\n"
+                "    Memo" +
+                n +
+                ".Text := 'Sin cantidad: ' + IntToStr(Trunc(Lineas));\r\n"
                 "  Nombre := Trim(Copy(<Cabecera.\"NOMBRE\">, 1, 40));\r\n"
                 "end;\r\n"
                 "\r\n";
@@ -43,20 +47,28 @@ std::string ScriptOf500Lines() {
     return text + "end.\r\n";
 }
 
-void ParseRepeatedly(benchmark::State& state, const std::string& source) {
-    orv::ScriptLanguages::Instance().Find("PascalScript");  // compile the grammar once, outside the loop
+void ParseRepeatedly(benchmark::State& state, const std::string& source)
+{
+    orv::ScriptLanguages::Instance().Find("PascalScript"); // compile the grammar once, outside the loop
     for (auto _ : state) {
         orv::ParseResult r = orv::ParseScript(source);
-        if (!r.Ok()) state.SkipWithError(r.error.message.c_str());
+        if (!r.Ok())
+            state.SkipWithError(r.error.message.c_str());
         benchmark::DoNotOptimize(r);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
 }
 
-void BM_ParseMemoExpression(benchmark::State& state) { ParseRepeatedly(state, kMemoExpression); }
+void BM_ParseMemoExpression(benchmark::State& state)
+{
+    ParseRepeatedly(state, kMemoExpression);
+}
 BENCHMARK(BM_ParseMemoExpression);
 
-void BM_ParseScriptOf500Lines(benchmark::State& state) { ParseRepeatedly(state, ScriptOf500Lines()); }
+void BM_ParseScriptOf500Lines(benchmark::State& state)
+{
+    ParseRepeatedly(state, ScriptOf500Lines());
+}
 BENCHMARK(BM_ParseScriptOf500Lines);
 
 } // namespace

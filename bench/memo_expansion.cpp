@@ -106,9 +106,9 @@ void BM_MemoExpansionPerRun(benchmark::State& state)
     }
     benchmark::DoNotOptimize(printed);
     state.counters["records"] = kRecords;
-    state.counters["time_per_expression"] = benchmark::Counter(
-        static_cast<double>(kRecords) * std::size(kMemos) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_expression"] =
+        benchmark::Counter(static_cast<double>(kRecords) * std::size(kMemos) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MemoExpansionPerRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

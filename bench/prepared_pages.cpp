@@ -84,7 +84,10 @@ void RunReport(int pages, bool useFileCache, const std::string& folder, bool die
         for (int r = 0; r < kRowsPerPage; ++r) {
             const std::string n = std::to_string(p * kRowsPerPage + r);
             code->SetAnsiText("ART-" + n);
-            text->SetAnsiText("Art\xED" "culo de prueba n\xFA" "mero " + n + " con su descripci\xF3n");
+            text->SetAnsiText("Art\xED"
+                              "culo de prueba n\xFA"
+                              "mero " +
+                              n + " con su descripci\xF3n");
             amount->SetAnsiText(n + ",00 \x80");
             rows->SetTop(r * 20);
             store.AddBand(*rows);

@@ -19,7 +19,8 @@ const char* const kFaces[] = {
 constexpr int kFaceCount = 3;
 constexpr std::uint16_t kGlyphCount = 300;
 
-const std::vector<std::string>& FaceBytes() {
+const std::vector<std::string>& FaceBytes()
+{
     static const std::vector<std::string> bytes = [] {
         std::vector<std::string> all;
         for (const char* path : kFaces) {
@@ -35,13 +36,16 @@ const std::vector<std::string>& FaceBytes() {
 
 // Every other glyph of the first 600: Latin letters, digits, punctuation and
 // accented letters, composites among them.
-std::vector<std::uint16_t> UsedGlyphs() {
+std::vector<std::uint16_t> UsedGlyphs()
+{
     std::vector<std::uint16_t> glyphs;
-    for (std::uint16_t g = 1; glyphs.size() < kGlyphCount; g += 2) glyphs.push_back(g);
+    for (std::uint16_t g = 1; glyphs.size() < kGlyphCount; g += 2)
+        glyphs.push_back(g);
     return glyphs;
 }
 
-void BM_ParseFace(benchmark::State& state) {
+void BM_ParseFace(benchmark::State& state)
+{
     const std::string& bytes = FaceBytes()[state.range(0)];
     for (auto _ : state) {
         orv::TrueTypeFont face(bytes);
@@ -51,7 +55,8 @@ void BM_ParseFace(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseFace)->DenseRange(0, kFaceCount - 1)->Unit(benchmark::kMicrosecond);
 
-void BM_SubsetFace(benchmark::State& state) {
+void BM_SubsetFace(benchmark::State& state)
+{
     const orv::TrueTypeFont face(FaceBytes()[state.range(0)]);
     const std::vector<std::uint16_t> glyphs = UsedGlyphs();
     for (auto _ : state) {
@@ -64,7 +69,8 @@ BENCHMARK(BM_SubsetFace)->DenseRange(0, kFaceCount - 1)->Unit(benchmark::kMicros
 
 // The whole of a document's font embedding: parse, close, tag and build for
 // each of the three faces.
-void BM_SubsetThreeFaces(benchmark::State& state) {
+void BM_SubsetThreeFaces(benchmark::State& state)
+{
     const std::vector<std::uint16_t> glyphs = UsedGlyphs();
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -11,11 +11,12 @@
 namespace {
 
 constexpr int kBands = 1000;
-constexpr int kMemosPerBand = 99;  // with the bands: 100 000 elements
+constexpr int kMemosPerBand = 99; // with the bands: 100 000 elements
 
 // A prepared-report shape of about 20 MB: bands of memos, every memo with
 // nine attributes, some of them escaped.
-std::string MakeDocument() {
+std::string MakeDocument()
+{
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<preparedreport>\r\n  <previewpages>\r\n";
     text.reserve(21 * 1024 * 1024);
     for (int b = 0; b < kBands; ++b) {
@@ -28,7 +29,8 @@ std::string MakeDocument() {
                     ".55906\" Top=\"0\" Width=\"94.48825\" Height=\"18.89765\""
                     " Font.Name=\"Arial\" Frame.Typ=\"15\" HAlign=\"haRight\""
                     " Text=\"[&#60;Detalle.&#34;IMPORTE&#34;&#62;]"
-                    " &#38; IVA " + id + "\"/>\r\n";
+                    " &#38; IVA " +
+                    id + "\"/>\r\n";
         }
         text += "    </TfrxMasterData>\r\n";
     }
@@ -36,7 +38,8 @@ std::string MakeDocument() {
     return text;
 }
 
-const std::string& Document() {
+const std::string& Document()
+{
     static const std::string text = MakeDocument();
     return text;
 }
@@ -44,22 +47,26 @@ const std::string& Document() {
 // An input stream over bytes that stay where they are.
 class MemoryInput : public std::streambuf {
 public:
-    explicit MemoryInput(const std::string& bytes) {
+    explicit MemoryInput(const std::string& bytes)
+    {
         char* begin = const_cast<char*>(bytes.data());
         setg(begin, begin, begin + bytes.size());
     }
 
 protected:
-    pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+    pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override
+    {
         const off_type base = dir == std::ios_base::beg   ? 0
                               : dir == std::ios_base::cur ? gptr() - eback()
                                                           : egptr() - eback();
         const off_type target = base + offset;
-        if (target < 0 || target > egptr() - eback()) return pos_type(off_type(-1));
+        if (target < 0 || target > egptr() - eback())
+            return pos_type(off_type(-1));
         setg(eback(), eback() + target, egptr());
         return pos_type(target);
     }
-    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override
+    {
         return seekoff(off_type(position), std::ios_base::beg, which);
     }
 };
@@ -70,12 +77,15 @@ public:
     explicit StringOutput(std::string& target) : FTarget(target) {}
 
 protected:
-    std::streamsize xsputn(const char* data, std::streamsize count) override {
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
         FTarget.append(data, static_cast<std::size_t>(count));
         return count;
     }
-    int_type overflow(int_type c) override {
-        if (c != traits_type::eof()) FTarget.push_back(static_cast<char>(c));
+    int_type overflow(int_type c) override
+    {
+        if (c != traits_type::eof())
+            FTarget.push_back(static_cast<char>(c));
         return c;
     }
 
@@ -83,7 +93,8 @@ private:
     std::string& FTarget;
 };
 
-void BM_ReadXmlDocument(benchmark::State& state) {
+void BM_ReadXmlDocument(benchmark::State& state)
+{
     const std::string& text = Document();
     for (auto _ : state) {
         MemoryInput buffer(text);
@@ -95,7 +106,8 @@ void BM_ReadXmlDocument(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
-void BM_WriteXmlDocument(benchmark::State& state) {
+void BM_WriteXmlDocument(benchmark::State& state)
+{
     const std::string& text = Document();
     MemoryInput buffer(text);
     std::istream in(&buffer);
@@ -111,16 +123,19 @@ void BM_WriteXmlDocument(benchmark::State& state) {
         doc.WriteToStream(out);
         benchmark::DoNotOptimize(written.data());
     }
-    if (written != text) state.SkipWithError("the written text differs from the text read");
+    if (written != text)
+        state.SkipWithError("the written text differs from the text read");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
-void BM_ParsePugixml(benchmark::State& state) {
+void BM_ParsePugixml(benchmark::State& state)
+{
     const std::string& text = Document();
     for (auto _ : state) {
         pugi::xml_document doc;
         const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
-        if (!result) state.SkipWithError(result.description());
+        if (!result)
+            state.SkipWithError(result.description());
         benchmark::DoNotOptimize(doc.first_child());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));

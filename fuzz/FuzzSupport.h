@@ -23,6 +23,9 @@ inline void RegisterOnce()
     (void)done;
 }
 
-inline void Quiet(TfrxReport& report) { report.EngineOptions.NewSilentMode = simSilent; }
+inline void Quiet(TfrxReport& report)
+{
+    report.EngineOptions.NewSilentMode = simSilent;
+}
 
 } // namespace orv::fuzz

@@ -31,20 +31,26 @@ constexpr const char* kAdminUser = "SYSDBA";
 constexpr const char* kAdminPassword = "#gatoverdeluz7358#";
 constexpr const char* kJobPassword = "v7qx3t#pk8#40";
 
-void SetPassword(TZConnection& c) {
-    if (c.Protocol() == kLegacyProtocol) c.SetPassword(kLegacyPassword);
-    else if (c.User() == kAdminUser) c.SetPassword(kAdminPassword);
-    else c.SetPassword(kJobPassword);
+void SetPassword(TZConnection& c)
+{
+    if (c.Protocol() == kLegacyProtocol)
+        c.SetPassword(kLegacyPassword);
+    else if (c.User() == kAdminUser)
+        c.SetPassword(kAdminPassword);
+    else
+        c.SetPassword(kJobPassword);
 }
 
 // A port text that does not convert (the empty one included) gives the default.
-int IniPort(const std::string& text) {
+int IniPort(const std::string& text)
+{
     std::int32_t port = 0;
     return TryStrToInt(text, port) ? port : kDefaultPort;
 }
 
 // Returns the `locale` key, empty when the file has none.
-std::string ReadIniSettings(TDM1& dm) {
+std::string ReadIniSettings(TDM1& dm)
+{
     dm.WriteLog(msg::ReadingIni + dm.IniFileName);
     const TIniFile ini(dm.IniFileName);
     TZConnection& c = dm.ZConnection;
@@ -58,14 +64,16 @@ std::string ReadIniSettings(TDM1& dm) {
     return ini.ReadString(kSection, "locale", "");
 }
 
-std::string ParamOr(std::string_view name, const char* fallback) {
+std::string ParamOr(std::string_view name, const char* fallback)
+{
     const std::string value = JobParams.Values(name);
     return value.empty() ? fallback : value;
 }
 
 // A port parameter that is not a whole number is an error of the job, not of
 // the connection: it ends the run.
-void ReadParamSettings(TDM1& dm) {
+void ReadParamSettings(TDM1& dm)
+{
     dm.WriteLog(msg::ReadingFromParameters);
     dm.WriteLog(JobParams.Values("schema"));
     TZConnection& c = dm.ZConnection;
@@ -80,7 +88,8 @@ void ReadParamSettings(TDM1& dm) {
 
 } // namespace
 
-void TDM1::ConnectDatabase() {
+void TDM1::ConnectDatabase()
+{
     WriteLog(msg::OpenConnection);
     OutputDir.clear();
     const std::string exe = ExecutablePath();
@@ -90,13 +99,16 @@ void TDM1::ConnectDatabase() {
     WriteLog(msg::InitLog);
 
     std::string iniLocale;
-    if (FileExists(IniFileName)) iniLocale = ReadIniSettings(*this);
-    else ReadParamSettings(*this);
+    if (FileExists(IniFileName))
+        iniLocale = ReadIniSettings(*this);
+    else
+        ReadParamSettings(*this);
     UseLocale(iniLocale);
 
     WriteLog(msg::CheckingOutputDir + OutputDir);
     // A folder that cannot be made shows up when the PDF is written.
-    if (!DirectoryExists(OutputDir)) ForceDirectories(OutputDir);
+    if (!DirectoryExists(OutputDir))
+        ForceDirectories(OutputDir);
 
     WriteLog(msg::Connecting);
     try {
@@ -111,13 +123,15 @@ void TDM1::ConnectDatabase() {
     }
 }
 
-void TDM1::UseLocale(std::string_view iniLocale) {
+void TDM1::UseLocale(std::string_view iniLocale)
+{
     LocaleName = JobLocaleName(iniLocale, nullptr, [this](const std::string& line) { WriteLog(line); });
     FFormatSettings.reset();
     FFormatSettings = std::make_unique<ScopedFormatSettings>(LocaleName);
 }
 
-void TDM1::DataModuleDestroy() {
+void TDM1::DataModuleDestroy()
+{
     WriteLog(msg::Disconnecting);
     try {
         ZConnection.Disconnect();

@@ -46,33 +46,67 @@ constexpr const char* kPedidoDetalleSql =
 
 constexpr const char* kEmpresaSql = "SELECT * FROM SISTEMAEMPRESAS WHERE EMPRESA = :EMPRESA";
 
-constexpr std::initializer_list<const char*> kCabeceraFields = {
-    "EMPRESA", "PEDIDO", "PROVEEDOR", "FECHA", "HORA", "CLIENTE", "OBRA", "OBSERVACIONES", "FECHAHORALTA",
-    "FECHAHORMODIFICACION", "ESTADO", "ESTADOSITUACION", "USUARIOALTA", "USUARIOFECHAALTA", "USUARIOHORAALTA",
-    "USUARIOMODIFICACION", "USUARIOFECHAMODIFICACION", "USUARIOHORAMODIFICACION", "CLIENTENOMBRE",
-    "CLIENTERAZONSOCIAL", "CLIENTESIGLA", "CLIENTEDOMICILIO", "CLIENTENUMERO", "CLIENTEESCALERA", "CLIENTEPISO",
-    "CLIENTEPUERTA", "CLIENTEMANO", "CLIENTECODIGOPOSTAL", "CLIENTEPOBLACION", "CLIENTEPROVINCIA", "CLIENTEPAIS",
-    "CLIENTENIF"};
+constexpr std::initializer_list<const char*> kCabeceraFields = {"EMPRESA",
+                                                                "PEDIDO",
+                                                                "PROVEEDOR",
+                                                                "FECHA",
+                                                                "HORA",
+                                                                "CLIENTE",
+                                                                "OBRA",
+                                                                "OBSERVACIONES",
+                                                                "FECHAHORALTA",
+                                                                "FECHAHORMODIFICACION",
+                                                                "ESTADO",
+                                                                "ESTADOSITUACION",
+                                                                "USUARIOALTA",
+                                                                "USUARIOFECHAALTA",
+                                                                "USUARIOHORAALTA",
+                                                                "USUARIOMODIFICACION",
+                                                                "USUARIOFECHAMODIFICACION",
+                                                                "USUARIOHORAMODIFICACION",
+                                                                "CLIENTENOMBRE",
+                                                                "CLIENTERAZONSOCIAL",
+                                                                "CLIENTESIGLA",
+                                                                "CLIENTEDOMICILIO",
+                                                                "CLIENTENUMERO",
+                                                                "CLIENTEESCALERA",
+                                                                "CLIENTEPISO",
+                                                                "CLIENTEPUERTA",
+                                                                "CLIENTEMANO",
+                                                                "CLIENTECODIGOPOSTAL",
+                                                                "CLIENTEPOBLACION",
+                                                                "CLIENTEPROVINCIA",
+                                                                "CLIENTEPAIS",
+                                                                "CLIENTENIF"};
 
 constexpr std::initializer_list<const char*> kDetalleFields = {
-    "EMPRESA", "PEDIDO", "PROVEEDOR", "LINEA", "ARTICULO", "UNIDADES", "NUMEROMULTIPLOS", "MULTIPLO1",
-    "MULTIPLO2", "MULTIPLO3", "CANTIDAD", "PRECIO", "DESCUENTO1", "DESCUENTO2", "DESCUENTO3", "IMPORTE",
-    "OBSERVACIONES", "TALLA", "COLOR", "FECHAHORALTA", "FECHAHORMODIFICACION", "DESCUENTO4", "DESCUENTO5",
-    "PORCIVA", "CUOTAIVA", "PORCRECARGO", "CUOTARECARGO", "PORCRETENCION", "CUOTARETENCION", "BASEIMPONIBLE",
-    "IMPORTEBRUTO", "FORMATO", "ESTADO", "DESCRIPCION"};
+    "EMPRESA",         "PEDIDO",         "PROVEEDOR",
+    "LINEA",           "ARTICULO",       "UNIDADES",
+    "NUMEROMULTIPLOS", "MULTIPLO1",      "MULTIPLO2",
+    "MULTIPLO3",       "CANTIDAD",       "PRECIO",
+    "DESCUENTO1",      "DESCUENTO2",     "DESCUENTO3",
+    "IMPORTE",         "OBSERVACIONES",  "TALLA",
+    "COLOR",           "FECHAHORALTA",   "FECHAHORMODIFICACION",
+    "DESCUENTO4",      "DESCUENTO5",     "PORCIVA",
+    "CUOTAIVA",        "PORCRECARGO",    "CUOTARECARGO",
+    "PORCRETENCION",   "CUOTARETENCION", "BASEIMPONIBLE",
+    "IMPORTEBRUTO",    "FORMATO",        "ESTADO",
+    "DESCRIPCION"};
 
 constexpr const char* kFallbackText = "NO HAY DOCUMENTO SELECCIONADO";
 constexpr TColor kRed = 255;
 
 // A component of the module with its stored name.
 template <class T, class... A>
-T* Make(TComponent* owner, const char* name, A&&... args) {
+T* Make(TComponent* owner, const char* name, A&&... args)
+{
     auto* component = new T(owner, std::forward<A>(args)...);
     component->SetName(name);
     return component;
 }
 
-TZQueryComponent* MakeQuery(TComponent* owner, TZConnection& connection, const char* name, const char* sql) {
+TZQueryComponent* MakeQuery(TComponent* owner, TZConnection& connection, const char* name, const char* sql)
+{
     auto* query = Make<TZQueryComponent>(owner, name, connection);
     query->SetSQL(sql);
     return query;
@@ -81,18 +115,21 @@ TZQueryComponent* MakeQuery(TComponent* owner, TZConnection& connection, const c
 // A report dataset under its user name; each alias line maps a field to the
 // same name. The source is set once the queries exist.
 TfrxDBDataset* MakeDataset(TComponent* owner, const char* name, const char* userName,
-                           std::initializer_list<const char*> fields = {}) {
+                           std::initializer_list<const char*> fields = {})
+{
     auto* ds = Make<TfrxDBDataset>(owner, name);
     ds->SetUserName(userName);
     ds->CloseDataSource = false;
     ds->BCDToCurrency = false;
-    for (const char* f : fields) ds->FieldAliases.Add(std::string(f) + "=" + f);
+    for (const char* f : fields)
+        ds->FieldAliases.Add(std::string(f) + "=" + f);
     return ds;
 }
 
 } // namespace
 
-void TDM1::BuildStoredDesign() {
+void TDM1::BuildStoredDesign()
+{
     TfrxReport& report = *Report;
     report.Clear();
     report.ReportOptions.Name = "Orvanta m\xF3vil";
@@ -124,7 +161,8 @@ void TDM1::BuildStoredDesign() {
         report.Datasets.AppendDataset(ds);
 }
 
-TDM1::TDM1() : TComponent(nullptr) {
+TDM1::TDM1() : TComponent(nullptr)
+{
     // Templates may hold report datasets of their own.
     RegisterDataSetClasses();
     SetName("DM1");
@@ -165,7 +203,8 @@ TDM1::TDM1() : TComponent(nullptr) {
     BuildStoredDesign();
 }
 
-TDM1::~TDM1() {
+TDM1::~TDM1()
+{
     // The report reads the queries through its datasets: it goes first.
     DestroyComponents();
 }

@@ -11,16 +11,19 @@
 namespace orv {
 namespace {
 
-void StartUp(const std::vector<std::string>& args) {
+void StartUp(const std::vector<std::string>& args)
+{
     for (const std::string& arg : args)
-        if (LowerCase(arg) == "-log") LogEnabled = true;
+        if (LowerCase(arg) == "-log")
+            LogEnabled = true;
     JobParams.Clear();
     ErrorFlag = 0;
     DM1 = std::make_unique<TDM1>();
     JobParams.SetValue("copias", "0");
 }
 
-void RunSequence(const std::vector<std::string>& args) {
+void RunSequence(const std::vector<std::string>& args)
+{
     DM1->WriteLog(msg::ReadingParameters);
     ReadParameters(args, JobParams, [](const std::string& line) { DM1->WriteLog(line); });
     DM1->ConnectDatabase();
@@ -30,19 +33,23 @@ void RunSequence(const std::vector<std::string>& args) {
     WriteStdout(std::to_string(ErrorFlag) + "\r\n");
 }
 
-void ShutDown() {
+void ShutDown()
+{
     JobParams.Clear();
-    if (DM1) DM1->DataModuleDestroy();
+    if (DM1)
+        DM1->DataModuleDestroy();
     DM1.reset();
 }
 
-void ReportError(const std::exception& e) {
+void ReportError(const std::exception& e)
+{
     WriteStderr(std::string("imprimir-pedido: error: ") + e.what() + "\n");
 }
 
 } // namespace
 
-int RunJob(const std::vector<std::string>& args) {
+int RunJob(const std::vector<std::string>& args)
+{
     int exitCode = 0;
     try {
         StartUp(args);

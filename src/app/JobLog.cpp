@@ -21,24 +21,31 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-[[noreturn]] void ThrowFileError(const std::string& fileName, int error) {
+[[noreturn]] void ThrowFileError(const std::string& fileName, int error)
+{
     throw Exception(FileWriteErrorText(fileName, error));
 }
 
-FilePtr OpenOrThrow(const std::string& fileName, const char* mode) {
+FilePtr OpenOrThrow(const std::string& fileName, const char* mode)
+{
     FilePtr f(std::fopen(fileName.c_str(), mode));
-    if (!f) ThrowFileError(fileName, errno);
+    if (!f)
+        ThrowFileError(fileName, errno);
     return f;
 }
 
-void CloseOrThrow(FilePtr f, const std::string& fileName) {
-    if (std::fclose(f.release()) != 0) ThrowFileError(fileName, errno);
+void CloseOrThrow(FilePtr f, const std::string& fileName)
+{
+    if (std::fclose(f.release()) != 0)
+        ThrowFileError(fileName, errno);
 }
 
 } // namespace
 
-void TDM1::WriteLog(std::string_view message) {
-    if (!LogEnabled) return;
+void TDM1::WriteLog(std::string_view message)
+{
+    if (!LogEnabled)
+        return;
     std::string line(message);
     line += "\r\n";
     if (LogFileName.empty()) {
@@ -47,11 +54,13 @@ void TDM1::WriteLog(std::string_view message) {
     }
     // One open-append-close per line, so every line is on disk before the next step.
     FilePtr f = OpenOrThrow(LogFileName, "ab");
-    if (std::fwrite(line.data(), 1, line.size(), f.get()) != line.size()) ThrowFileError(LogFileName, errno);
+    if (std::fwrite(line.data(), 1, line.size(), f.get()) != line.size())
+        ThrowFileError(LogFileName, errno);
     CloseOrThrow(std::move(f), LogFileName);
 }
 
-void TDM1::ResetLog() {
+void TDM1::ResetLog()
+{
     CloseOrThrow(OpenOrThrow(LogFileName, "wb"), LogFileName);
 }
 

@@ -14,8 +14,7 @@ inline constexpr const char* EndPrinting = "Finalizando impresi\xF3n";
 inline constexpr const char* OpenConnection = "Open connection";
 inline constexpr const char* InitLog = "Init Log";
 inline constexpr const char* ReadingIni = "Leyendo configuraci\xF3n de la base de datos de ";
-inline constexpr const char* ReadingFromParameters =
-    "Leyendo configuraci\xF3n de la base de datos desde parametros";
+inline constexpr const char* ReadingFromParameters = "Leyendo configuraci\xF3n de la base de datos desde parametros";
 inline constexpr const char* CheckingOutputDir = "Comprobando directorio de Salida:";
 inline constexpr const char* Connecting = "Conectando a la base de datos";
 inline constexpr const char* HostLine = "Host = ";
@@ -32,10 +31,9 @@ inline constexpr const char* DisconnectError = "Error al desconectar: ";
 inline constexpr const char* CheckingDocumentType = "Comprobando tipo de documento";
 inline constexpr const char* DocumentType = "Tipo de documento ";
 inline constexpr const char* PrinterCount = "Cantidad de impresoras detectadas : ";
-inline constexpr const char* PrinterNumber = "Impresora N\xBA";  // + k + ": " + name
+inline constexpr const char* PrinterNumber = "Impresora N\xBA"; // + k + ": " + name
 inline constexpr const char* CurrentPrinter = "Impresora actual : ";
-inline constexpr const char* DocumentTypeRejected =
-    "El tipo de documento no corresponde con ninguno de los admitidos.";
+inline constexpr const char* DocumentTypeRejected = "El tipo de documento no corresponde con ninguno de los admitidos.";
 inline constexpr const char* Printing = "Imprimiendo";
 inline constexpr const char* PdfWritten = "Pdf generado";
 

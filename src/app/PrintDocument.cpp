@@ -32,33 +32,39 @@ constexpr const char* kUserLookupSql =
 
 } // namespace
 
-std::int32_t TDM1::GetDocumentTypeCode() const {
+std::int32_t TDM1::GetDocumentTypeCode() const
+{
     return SameText(JobParams.Values("tipodoc"), kOrderDocumentType) ? kOrderDocumentCode : kUnknownDocumentCode;
 }
 
-void TDM1::LookUpUser() {
+void TDM1::LookUpUser()
+{
     TZQuery query(ZConnection);
     query.SetSQL(kUserLookupSql);
     query.ParamByName("USUARIO").SetAsString(UpperCase(JobParams.Values("usuario")));
     query.Open();
-    if (!query.IsEmpty()) JobParams.SetValue("usuario", query.FieldByName("USUARIO").AsString());
+    if (!query.IsEmpty())
+        JobParams.SetValue("usuario", query.FieldByName("USUARIO").AsString());
 }
 
-void TDM1::ListPrinters() {
+void TDM1::ListPrinters()
+{
     TPrinter printer;
     const auto& names = printer.Printers();
     WriteLog(msg::PrinterCount + std::to_string(names.size()));
     for (std::size_t k = 0; k < names.size(); ++k)
         WriteLog(msg::PrinterNumber + std::to_string(k + 1) + ": " + names[k]);
     try {
-        if (!names.empty()) printer.SetPrinterIndex(0);
+        if (!names.empty())
+            printer.SetPrinterIndex(0);
         WriteLog(msg::CurrentPrinter + printer.CurrentName());
     } catch (const std::exception& e) {
         WriteLog(msg::CurrentPrinter + std::string(e.what()));
     }
 }
 
-void TDM1::OpenOrderQueries() {
+void TDM1::OpenOrderQueries()
+{
     const std::int32_t empresa = StrToIntSafe(JobParams.Values("empresa"));
     const std::string proveedor = JobParams.Values("proveedor");
     const std::int32_t pedido = StrToIntSafe(JobParams.Values("pedido"));
@@ -72,11 +78,13 @@ void TDM1::OpenOrderQueries() {
     zqEmpresa->Open();
 }
 
-void TDM1::PrintDocument() {
+void TDM1::PrintDocument()
+{
     TemplateName = JobParams.Values("formulario");
     LookUpUser();
     const std::string outdir = JobParams.Values("outdir");
-    if (!outdir.empty()) OutputDir = IncludeTrailingPathDelimiter(outdir);
+    if (!outdir.empty())
+        OutputDir = IncludeTrailingPathDelimiter(outdir);
 
     WriteLog(msg::CheckingDocumentType);
     const std::int32_t code = GetDocumentTypeCode();
@@ -99,7 +107,8 @@ void TDM1::PrintDocument() {
     PrepareAndExport();
 }
 
-void TDM1::PrepareAndExport() {
+void TDM1::PrepareAndExport()
+{
     // A preparation that failed with errors leaves no document worth a PDF;
     // one that was only stopped goes on with the pages it made.
     if (!Report->PrepareDocument(true) && Report->Errors().Count() > 0) {

@@ -20,11 +20,11 @@ namespace {
 // values instead, so a quote in the name can neither break nor change it.
 constexpr const char* kTemplateSqlShown =
     "SELECT FIRST 1 t1.* FROM SistemaCFGDocumentos T1 WHERE t1.TipoDoc = %d AND t1.Nombre = '%s'";
-constexpr const char* kTemplateSql =
-    "SELECT FIRST 1 t1.* FROM SistemaCFGDocumentos T1 WHERE t1.TipoDoc = :TIPODOC AND "
-    "t1.Nombre = CAST(:NOMBRE AS VARCHAR(32765))";
+constexpr const char* kTemplateSql = "SELECT FIRST 1 t1.* FROM SistemaCFGDocumentos T1 WHERE t1.TipoDoc = :TIPODOC AND "
+                                     "t1.Nombre = CAST(:NOMBRE AS VARCHAR(32765))";
 
-std::string ShownStatement(std::int32_t code, const std::string& name) {
+std::string ShownStatement(std::int32_t code, const std::string& name)
+{
     std::string text = kTemplateSqlShown;
     text.replace(text.find("%d"), 2, std::to_string(code));
     text.replace(text.find("%s"), 2, name);
@@ -38,7 +38,8 @@ struct RetrievalFailed : Exception {
 
 } // namespace
 
-void TDM1::LoadTemplate() {
+void TDM1::LoadTemplate()
+{
     WriteLog(msg::LoadingTemplate);
     if (TemplateName.empty()) {
         WriteLog(msg::TemplateNotGiven);
@@ -47,11 +48,13 @@ void TDM1::LoadTemplate() {
     LoadedDocument = LoadTemplateFromDatabase(10001, TemplateName, *Report);
 }
 
-TDocumentoCargado TDM1::LoadTemplateFromDatabase(std::int32_t code, const std::string& name, TfrxReport& report) {
+TDocumentoCargado TDM1::LoadTemplateFromDatabase(std::int32_t code, const std::string& name, TfrxReport& report)
+{
     WriteLog(msg::LoadingTemplateType + std::to_string(code) + msg::LoadingTemplateName + name);
     TDocumentoCargado result;
     try {
-        if (Trim(name).empty()) return result;
+        if (Trim(name).empty())
+            return result;
         WriteLog(msg::RunningQuery + ShownStatement(code, name));
         TZQuery query(ZConnection);
         query.SetSQL(kTemplateSql);
@@ -92,10 +95,12 @@ TDocumentoCargado TDM1::LoadTemplateFromDatabase(std::int32_t code, const std::s
     return result;
 }
 
-void TDM1::SetMemoText(const std::string& objectName, const std::string& text) {
+void TDM1::SetMemoText(const std::string& objectName, const std::string& text)
+{
     try {
         auto* memo = dynamic_cast<TfrxMemoView*>(Report->FindObject(objectName));
-        if (memo) memo->SetAnsiText(text);
+        if (memo)
+            memo->SetAnsiText(text);
     } catch (const std::exception&) {
         // A memo that cannot take the text keeps its own.
     }
@@ -105,7 +110,8 @@ void TDM1::SetMemoText(const std::string& objectName, const std::string& text) {
 // root element), a template whose password nobody gives and one that needs an
 // ancestor report leave nothing to run: the reason comes back. Anything else
 // the load collects (an unknown object class, say) still counts as loaded.
-bool TDM1::LoadReportFromStream(std::istream& stream, std::string& error) {
+bool TDM1::LoadReportFromStream(std::istream& stream, std::string& error)
+{
     const TfrxTemplateLoad load = Report->LoadTemplateFromStream(stream);
     error = load.Reason;
     return load.Result == TfrxLoadResult::Loaded;

@@ -27,8 +27,9 @@ const TClassInfo& TComponent::StaticClass()
 {
     static const auto info = MakeClass<TComponent>("TComponent", &TPersistent::StaticClass(), [](auto& b) {
         // The serializer writes the name on its own, ahead of the other attributes.
-        b.String("Name", [](const TComponent& o) { return o.Name(); },
-                 [](TComponent& o, const std::string& v) { o.SetName(v); })
+        b.String(
+             "Name", [](const TComponent& o) { return o.Name(); },
+             [](TComponent& o, const std::string& v) { o.SetName(v); })
             .Never();
         b.Integer("Tag", &TComponent::Tag).WithDefault(0);
     });
@@ -40,8 +41,7 @@ bool IsValidIdent(std::string_view name)
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
     if (name.empty() || !letter(name[0]))
         return false;
-    return std::all_of(name.begin() + 1, name.end(),
-                       [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+    return std::all_of(name.begin() + 1, name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
 TComponent::TComponent(TComponent* AOwner) : FLife(std::make_shared<TComponent*>(this))

@@ -22,8 +22,8 @@ namespace orv {
 namespace {
 
 constexpr std::array<const char*, 14> KindNames = {
-    "Integer", "Float", "Extended", "Boolean", "Enumeration", "Set", "Color",
-    "String", "WideString", "StringList", "WideStrings", "Object", "Reference", "Variant",
+    "Integer", "Float",      "Extended",   "Boolean",     "Enumeration", "Set",       "Color",
+    "String",  "WideString", "StringList", "WideStrings", "Object",      "Reference", "Variant",
 };
 
 std::int64_t ValueToOrdinal(const Value& v)
@@ -34,8 +34,7 @@ std::int64_t ValueToOrdinal(const Value& v)
     case ValueKind::Double:
         return static_cast<std::int64_t>(std::nearbyint(v.AsDouble()));
     case ValueKind::Currency:
-        return static_cast<std::int64_t>(
-            std::nearbyint(static_cast<double>(v.AsCurrency().Scaled) / Currency::Scale));
+        return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(v.AsCurrency().Scaled) / Currency::Scale));
     default:
         return v.IntegerValue();
     }
@@ -257,7 +256,10 @@ TWideStrings& TPropInfo::WideStrings(TPersistent& obj) const
     return Access<TWideStringsAccess>().Get(obj);
 }
 
-TPersistent& TPropInfo::WideStringsObject(TPersistent& obj) const { return WideStrings(obj); }
+TPersistent& TPropInfo::WideStringsObject(TPersistent& obj) const
+{
+    return WideStrings(obj);
+}
 
 TPersistent* TPropInfo::GetObject(TPersistent& obj) const
 {
@@ -297,7 +299,7 @@ std::string TPropInfo::GetText(TPersistent& obj) const
         const std::int64_t v = GetOrdinal(obj);
         const auto& members = FEnum->Members();
         return v >= 0 && v < static_cast<std::int64_t>(members.size()) ? members[static_cast<std::size_t>(v)]
-                                                                        : std::to_string(v);
+                                                                       : std::to_string(v);
     }
     case TPropKind::Integer:
     case TPropKind::Set:
@@ -432,12 +434,12 @@ void TPropInfo::SetValue(TPersistent& obj, const Value& value) const
         SetText(obj, ValueText(value));
         return;
     case TPropKind::WideString:
-        SetWideString(obj, value.Kind() == ValueKind::WideString ? value.AsWideString()
-                                                                 : Cp1252ToUtf16(ValueText(value)));
+        SetWideString(obj,
+                      value.Kind() == ValueKind::WideString ? value.AsWideString() : Cp1252ToUtf16(ValueText(value)));
         return;
     case TPropKind::WideStrings:
         WideStrings(obj).SetText(value.Kind() == ValueKind::WideString ? value.AsWideString()
-                                                                        : Cp1252ToUtf16(ValueText(value)));
+                                                                       : Cp1252ToUtf16(ValueText(value)));
         return;
     case TPropKind::Reference:
         if (value.IsNull() || value.IsEmpty()) {

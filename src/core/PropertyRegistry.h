@@ -97,9 +97,8 @@ struct TVariantAccess {
     std::function<void(TPersistent&, const Value&)> Set;
 };
 
-using TPropAccess = std::variant<TOrdinalAccess, TFloatAccess, TStringAccess, TWideStringAccess,
-                                 TStringListAccess, TWideStringsAccess, TObjectAccess, TReferenceAccess,
-                                 TVariantAccess>;
+using TPropAccess = std::variant<TOrdinalAccess, TFloatAccess, TStringAccess, TWideStringAccess, TStringListAccess,
+                                 TWideStringsAccess, TObjectAccess, TReferenceAccess, TVariantAccess>;
 
 using TStoredFn = std::function<bool(const TPersistent&)>;
 // A class's StaticClass: taken lazily, so that a class may refer to itself.
@@ -365,8 +364,9 @@ public:
     {
         using T = std::remove_pointer_t<std::invoke_result_t<G, const C&>>;
         return Add(std::move(name), TPropKind::Reference,
-                   TReferenceAccess{[get](const TPersistent& o) -> TComponent* { return std::invoke(get, Self(o)); },
-                                    [set](TPersistent& o, TComponent* v) { std::invoke(set, Self(o), static_cast<T*>(v)); }})
+                   TReferenceAccess{
+                       [get](const TPersistent& o) -> TComponent* { return std::invoke(get, Self(o)); },
+                       [set](TPersistent& o, TComponent* v) { std::invoke(set, Self(o), static_cast<T*>(v)); }})
             .OfClass(cls);
     }
     template <class G, class S>
@@ -443,9 +443,10 @@ private:
     TPropInfo& Ordinal(TPropKind kind, std::string name, G get, S set)
     {
         using T = std::decay_t<std::invoke_result_t<G, const C&>>;
-        return Add(std::move(name), kind,
-                   TOrdinalAccess{[get](const TPersistent& o) { return ToOrdinal<T>(std::invoke(get, Self(o))); },
-                                  [set](TPersistent& o, std::int64_t v) { std::invoke(set, Self(o), FromOrdinal<T>(v)); }});
+        return Add(
+            std::move(name), kind,
+            TOrdinalAccess{[get](const TPersistent& o) { return ToOrdinal<T>(std::invoke(get, Self(o))); },
+                           [set](TPersistent& o, std::int64_t v) { std::invoke(set, Self(o), FromOrdinal<T>(v)); }});
     }
     template <class T, class B>
     TPropInfo& FloatProp(TPropKind kind, std::string name, T B::*field)
@@ -456,9 +457,10 @@ private:
     TPropInfo& FloatProp(TPropKind kind, std::string name, G get, S set)
     {
         using T = std::decay_t<std::invoke_result_t<G, const C&>>;
-        return Add(std::move(name), kind,
-                   TFloatAccess{[get](const TPersistent& o) { return static_cast<long double>(std::invoke(get, Self(o))); },
-                                [set](TPersistent& o, long double v) { std::invoke(set, Self(o), static_cast<T>(v)); }});
+        return Add(
+            std::move(name), kind,
+            TFloatAccess{[get](const TPersistent& o) { return static_cast<long double>(std::invoke(get, Self(o))); },
+                         [set](TPersistent& o, long double v) { std::invoke(set, Self(o), static_cast<T>(v)); }});
     }
 
     TPropInfo& Add(std::string name, TPropKind kind, TPropAccess access)

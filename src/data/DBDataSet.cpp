@@ -138,13 +138,14 @@ auto TfrxCustomDBDataSet::FindInFieldMap(std::string_view name) const -> const T
 
 const TClassInfo& TfrxDBDataset::StaticClass()
 {
-    static const auto info = MakeClass<TfrxDBDataset>("TfrxDBDataset", &TfrxCustomDBDataSet::StaticClass(), [](auto& b) {
-        using D = TfrxDBDataset;
-        b.Reference("DataSet", &TZQueryComponent::StaticClass, &D::DataSet, &D::SetDataSet);
-        b.Reference("DataSource", &TDataSource::StaticClass, &D::DataSource, &D::SetDataSource);
-        b.Boolean("BCDToCurrency", &D::BCDToCurrency).WithDefault(false);
-        b.Creatable();
-    });
+    static const auto info =
+        MakeClass<TfrxDBDataset>("TfrxDBDataset", &TfrxCustomDBDataSet::StaticClass(), [](auto& b) {
+            using D = TfrxDBDataset;
+            b.Reference("DataSet", &TZQueryComponent::StaticClass, &D::DataSet, &D::SetDataSet);
+            b.Reference("DataSource", &TDataSource::StaticClass, &D::DataSource, &D::SetDataSource);
+            b.Boolean("BCDToCurrency", &D::BCDToCurrency).WithDefault(false);
+            b.Creatable();
+        });
     return *info;
 }
 

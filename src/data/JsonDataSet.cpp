@@ -15,7 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-
 bool Digits(std::string_view s, std::size_t from, std::size_t count)
 {
     if (from + count > s.size())

@@ -31,15 +31,42 @@ int BandKindNumber(const TfrxBand& band)
     return number;
 }
 
-bool IsDataBand(const TfrxComponent* c) { return dynamic_cast<const TfrxDataBand*>(c) != nullptr; }
-bool IsGroupHeader(const TfrxComponent* c) { return dynamic_cast<const TfrxGroupHeader*>(c) != nullptr; }
-bool IsHeader(const TfrxComponent* c) { return dynamic_cast<const TfrxHeader*>(c) != nullptr; }
-bool IsPageHeader(const TfrxComponent* c) { return dynamic_cast<const TfrxPageHeader*>(c) != nullptr; }
-bool IsPageFooter(const TfrxComponent* c) { return dynamic_cast<const TfrxPageFooter*>(c) != nullptr; }
-bool IsReportTitle(const TfrxComponent* c) { return dynamic_cast<const TfrxReportTitle*>(c) != nullptr; }
-bool IsOverlay(const TfrxComponent* c) { return dynamic_cast<const TfrxOverlay*>(c) != nullptr; }
-bool IsNullBand(const TfrxComponent* c) { return dynamic_cast<const TfrxNullBand*>(c) != nullptr; }
-bool IsChildBand(const TfrxComponent* c) { return dynamic_cast<const TfrxChild*>(c) != nullptr; }
+bool IsDataBand(const TfrxComponent* c)
+{
+    return dynamic_cast<const TfrxDataBand*>(c) != nullptr;
+}
+bool IsGroupHeader(const TfrxComponent* c)
+{
+    return dynamic_cast<const TfrxGroupHeader*>(c) != nullptr;
+}
+bool IsHeader(const TfrxComponent* c)
+{
+    return dynamic_cast<const TfrxHeader*>(c) != nullptr;
+}
+bool IsPageHeader(const TfrxComponent* c)
+{
+    return dynamic_cast<const TfrxPageHeader*>(c) != nullptr;
+}
+bool IsPageFooter(const TfrxComponent* c)
+{
+    return dynamic_cast<const TfrxPageFooter*>(c) != nullptr;
+}
+bool IsReportTitle(const TfrxComponent* c)
+{
+    return dynamic_cast<const TfrxReportTitle*>(c) != nullptr;
+}
+bool IsOverlay(const TfrxComponent* c)
+{
+    return dynamic_cast<const TfrxOverlay*>(c) != nullptr;
+}
+bool IsNullBand(const TfrxComponent* c)
+{
+    return dynamic_cast<const TfrxNullBand*>(c) != nullptr;
+}
+bool IsChildBand(const TfrxComponent* c)
+{
+    return dynamic_cast<const TfrxChild*>(c) != nullptr;
+}
 
 bool IsMultiColumn(const TfrxComponent* c)
 {

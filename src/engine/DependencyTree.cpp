@@ -16,7 +16,7 @@ constexpr long double kTolerance = 0.0001;
 constexpr long double kRootOffset = 2;
 
 struct Box {
-    TfrxReportComponent* view;  // none for the band's top edge
+    TfrxReportComponent* view; // none for the band's top edge
     long double left, top, right, bottom;
 };
 

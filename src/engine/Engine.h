@@ -33,8 +33,8 @@ class TfrxSubreport;
 // A band shown at the top of every new page or column while it is in force.
 struct TfrxHeaderListItem {
     TfrxBand* Band = nullptr;
-    long double Left = 0;       // the X offset at which it was added
-    bool IsInKeepList = false;  // added while a keep block was open
+    long double Left = 0;      // the X offset at which it was added
+    bool IsInKeepList = false; // added while a keep block was open
 };
 
 class TfrxHeaderList {
@@ -85,8 +85,7 @@ public:
     long double PageHeight() const override;
     // The total that the band being filled prints for that call (Null when
     // the call has no item).
-    Value AggregateValue(const std::string& name, const std::string& expression, TfrxBand* band,
-                         int flags) override;
+    Value AggregateValue(const std::string& name, const std::string& expression, TfrxBand* band, int flags) override;
     void StopReport();
 
     // --- run state that the aggregates read ---
@@ -192,7 +191,7 @@ private:
     TfrxPreviewPages& FPages;
     TfrxAggregateList FAggregates{FReport};
 
-    TfrxReportPage* FPage = nullptr;  // the report page being run
+    TfrxReportPage* FPage = nullptr; // the report page being run
     long double PageOffsetX = 0;
     long double ColumnTopY = 0;
     long double LastFooterHeight = 0;

@@ -103,8 +103,8 @@ void TfrxEngine::PlaceBand(TfrxBand& band)
 // is to be placed at CurY(), on this page or (moved on) the next.
 bool TfrxEngine::FitsOrMoves(TfrxBand& band)
 {
-    const bool tested = band.Visible && !IsMultiColumn(&band) && !IsOverlay(&band) && !IsNullBand(&band) &&
-                        !InlineCollector;
+    const bool tested =
+        band.Visible && !IsMultiColumn(&band) && !IsOverlay(&band) && !IsNullBand(&band) && !InlineCollector;
     // Headers repeated at a page's top are not tested: moving them on would
     // start the next page with them again. Only the title, shown once, is.
     if (!tested || (InPageStart && !IsReportTitle(&band)) || FreeSpace() >= band.Height())

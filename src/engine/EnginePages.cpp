@@ -169,8 +169,8 @@ void TfrxEngine::ResizeEndlessPage()
     TfrxReportPage& p = *FPage;
     if (!p.EndlessHeight && !p.EndlessWidth)
         return;
-    const long double width = p.EndlessWidth ? p.LeftMargin * fr01cm + PageWidth() + p.RightMargin * fr01cm
-                                             : p.PaperWidth() * fr01cm;
+    const long double width =
+        p.EndlessWidth ? p.LeftMargin * fr01cm + PageWidth() + p.RightMargin * fr01cm : p.PaperWidth() * fr01cm;
     long double height = p.PaperHeight() * fr01cm;
     if (p.EndlessHeight) {
         SetPageHeight(FooterReserve() + CurY());
@@ -321,7 +321,7 @@ void TfrxEngine::FinishPage()
         if (FPage->EndlessHeight) {
             const TfrxReportPage& p = *FPage;
             FPages.ResizeCurrentPage(*FPage, p.LeftMargin * fr01cm + PageWidth() + p.RightMargin * fr01cm,
-                                      PageHeight() + (p.TopMargin + p.BottomMargin) * fr01cm);
+                                     PageHeight() + (p.TopMargin + p.BottomMargin) * fr01cm);
         }
     }
     if (auto* footer = static_cast<TfrxPageFooter*>(FindBandOfKind(TfrxPageFooter::StaticClass()))) {
@@ -466,7 +466,7 @@ void TfrxEngine::NewPage()
     if (FPage->EndlessHeight) {
         const TfrxReportPage& p = *FPage;
         SetPagePaper(FPages.Count() - 1, PageWidth() / fr01cm + p.LeftMargin + p.RightMargin,
-                             (FooterReserve() + CurY()) / fr01cm + p.TopMargin + p.BottomMargin);
+                     (FooterReserve() + CurY()) / fr01cm + p.TopMargin + p.BottomMargin);
     }
     StartNewOutputPage();
     BandAtBreak = nullptr;

@@ -70,15 +70,11 @@ bool TfrxHeaderList::Contains(const TfrxBand* band) const
     return std::any_of(FItems.begin(), FItems.end(), [band](const TfrxHeaderListItem& i) { return i.Band == band; });
 }
 
-TfrxEngine::TfrxEngine(TfrxReport& report)
-    : TfrxCustomEngine(report), FReport(report), FPages(report.PreviewPages())
-{
-}
+TfrxEngine::TfrxEngine(TfrxReport& report) : TfrxCustomEngine(report), FReport(report), FPages(report.PreviewPages()) {}
 
 TfrxEngine::~TfrxEngine() = default;
 
-Value TfrxEngine::AggregateValue(const std::string& name, const std::string& expression, TfrxBand* band,
-                                 int flags)
+Value TfrxEngine::AggregateValue(const std::string& name, const std::string& expression, TfrxBand* band, int flags)
 {
     return FAggregates.ValueOf(CurrentBand, CurVColumn(), name, expression, band, flags);
 }

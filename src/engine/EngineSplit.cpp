@@ -30,12 +30,12 @@ bool OverlapHorizontally(const TfrxView& a, const TfrxView& b)
 // stretchable view.
 struct SplitState {
     std::vector<TfrxView*> pending;
-    std::vector<TfrxView*> part;  // what the current part shows
+    std::vector<TfrxView*> part; // what the current part shows
     std::map<TfrxView*, long double> partHeight;
     std::map<TfrxView*, long double> rememberedTop;
-    std::set<TfrxView*> pushed;  // already pushed down in the current part
-    bool anythingOut = false;    // a view was split or output already
-    bool freshColumn = false;    // the current part starts a new column or page
+    std::set<TfrxView*> pushed; // already pushed down in the current part
+    bool anythingOut = false;   // a view was split or output already
+    bool freshColumn = false;   // the current part starts a new column or page
 
     void Done(TfrxView* v) { pending.erase(std::remove(pending.begin(), pending.end(), v), pending.end()); }
     void Show(TfrxView* v) { part.push_back(v); }

@@ -76,7 +76,8 @@ void TfrxEngine::RenderSubreports(TfrxBand& band, long double left, long double 
         SetCurX(PageOffsetX);
         SetCurY(top + sub->Top());
         RunSubreportPage(*sub);
-        furthest = std::max(furthest, std::tuple<int, int, long double>{FPages.CurrentPageIndex(), CurColumn(), CurY()});
+        furthest =
+            std::max(furthest, std::tuple<int, int, long double>{FPages.CurrentPageIndex(), CurColumn(), CurY()});
     }
     FPages.SetCurrentPageIndex(std::get<0>(furthest));
     SetCurColumn(std::get<1>(furthest));

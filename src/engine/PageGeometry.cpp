@@ -15,7 +15,7 @@ namespace {
 
 // Less printable width or height than this leaves the engine nothing to lay
 // a band into; splitting a band over such pages would never end.
-constexpr long double kMinPrintableExtent = 1;  // pixel
+constexpr long double kMinPrintableExtent = 1; // pixel
 
 // Column widths are computed in millimetres and given in pixels.
 std::vector<long double> ColumnPositionsOf(const TfrxReportPage& page, int columns, long double columnWidthMM)
@@ -49,11 +49,13 @@ TfrxPageGeometry PageGeometryOf(const TfrxReportPage& page)
     g.PageWidth = page.PaperWidth() * fr01cm - page.LeftMargin * fr01cm - page.RightMargin * fr01cm;
     g.PageHeight = page.PaperHeight() * fr01cm - page.TopMargin * fr01cm - page.BottomMargin * fr01cm;
     if (g.PageWidth < kMinPrintableExtent)
-        throw Exception(FormatMessage(msg::NoPrintableWidth, {page.Name(), FloatToText(page.LeftMargin + page.RightMargin),
-                                                              FloatToText(page.PaperWidth())}));
+        throw Exception(
+            FormatMessage(msg::NoPrintableWidth, {page.Name(), FloatToText(page.LeftMargin + page.RightMargin),
+                                                  FloatToText(page.PaperWidth())}));
     if (g.PageHeight < kMinPrintableExtent && !page.EndlessHeight)
-        throw Exception(FormatMessage(msg::NoPrintableHeight, {page.Name(), FloatToText(page.TopMargin + page.BottomMargin),
-                                                               FloatToText(page.PaperHeight())}));
+        throw Exception(
+            FormatMessage(msg::NoPrintableHeight, {page.Name(), FloatToText(page.TopMargin + page.BottomMargin),
+                                                   FloatToText(page.PaperHeight())}));
     g.Columns = std::clamp(page.Columns(), 0, kMaxPageColumns);
     if (g.Columns == 0)
         return g;

@@ -55,9 +55,7 @@ void TfrxCustomPrinter::SetViewParams(int paperSize, long double paperWidth, lon
     LeftMargin = TopMargin = RightMargin = BottomMargin = kPrintableMargin;
 }
 
-TfrxVirtualPrinter::TfrxVirtualPrinter() : TfrxCustomPrinter(msg::prVirtual, "")
-{
-}
+TfrxVirtualPrinter::TfrxVirtualPrinter() : TfrxCustomPrinter(msg::prVirtual, "") {}
 
 TfrxPrinters::TfrxPrinters(const TPrinter& system)
 {

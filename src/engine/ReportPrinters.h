@@ -34,8 +34,7 @@ public:
     // A code of the paper table other than custom takes the table's size
     // (exchanged for landscape) and keeps the code; any other code gives a
     // custom paper of the given width and height.
-    void SetViewParams(int paperSize, long double paperWidth, long double paperHeight,
-                       TPrinterOrientation orientation);
+    void SetViewParams(int paperSize, long double paperWidth, long double paperHeight, TPrinterOrientation orientation);
 
     std::vector<TfrxPrinterItem> Bins;
     std::vector<TfrxPrinterItem> Papers;

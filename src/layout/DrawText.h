@@ -34,8 +34,8 @@ inline constexpr unsigned EndsParagraph = 2;
 
 struct TfrxLaidLine {
     std::u16string Text;
-    TfrxHTMLTags Tags;   // one format per unit of Text
-    unsigned Marks = 0;  // StartsParagraph | EndsParagraph
+    TfrxHTMLTags Tags;       // one format per unit of Text
+    unsigned Marks = 0;      // StartsParagraph | EndsParagraph
     bool Hyphenated = false; // the last character is a hyphen added by the layout
     std::int64_t Extent = 0; // measured width at 600 dpi, without character spacing
 };

@@ -192,8 +192,8 @@ std::u16string TfrxHTMLTagsList::RestoringTags(const TfrxHTMLTag& format) const
     std::u16string tags;
     if (format.FontColor != FDefaultColor)
         tags += ColorTag(format.FontColor);
-    static constexpr std::array<std::pair<TFontStyle, std::u16string_view>, 4> styles = {{
-        {fsUnderline, u"u"}, {fsItalic, u"i"}, {fsBold, u"b"}, {fsStrikeOut, u"strike"}}};
+    static constexpr std::array<std::pair<TFontStyle, std::u16string_view>, 4> styles = {
+        {{fsUnderline, u"u"}, {fsItalic, u"i"}, {fsBold, u"b"}, {fsStrikeOut, u"strike"}}};
     for (const auto& [style, name] : styles) {
         const bool wanted = format.FontStyle.Has(style);
         if (wanted != FDefaultStyle.Has(style))

@@ -67,7 +67,6 @@ private:
     std::size_t ApplyTag(std::u16string_view text);
     std::size_t ApplyFontColor(std::u16string_view text);
 
-
     TColor FDefaultColor = 0;
     int FDefaultSize = 10;
     TFontStyles FDefaultStyle;

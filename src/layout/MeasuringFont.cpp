@@ -71,8 +71,7 @@ const TResolvedFont& TfrxMeasuringFont::Resolved() const
     return SlotOf(FStyle).Resolved;
 }
 
-void TfrxMeasuringFont::Advances(std::u16string_view text, const TfrxHTMLTags& tags,
-                                 std::vector<int>& advances) const
+void TfrxMeasuringFont::Advances(std::u16string_view text, const TfrxHTMLTags& tags, std::vector<int>& advances) const
 {
     advances.assign(text.size(), 0);
     const TFontMetrics* metrics = &Metrics();

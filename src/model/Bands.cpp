@@ -180,8 +180,9 @@ const TClassInfo& TfrxFooter::StaticClass()
 
 const TClassInfo& TfrxColumnHeader::StaticClass()
 {
-    static const auto info = MakeBand<TfrxColumnHeader>("TfrxColumnHeader", TfrxBand::StaticClass(),
-                                                        [](auto& b) { AddBandSettings(b, {"Child", "Stretched"}); });
+    static const auto info = MakeBand<TfrxColumnHeader>("TfrxColumnHeader", TfrxBand::StaticClass(), [](auto& b) {
+        AddBandSettings(b, {"Child", "Stretched"});
+    });
     return *info;
 }
 
@@ -193,15 +194,15 @@ const TClassInfo& TfrxColumnFooter::StaticClass()
 
 const TClassInfo& TfrxReportTitle::StaticClass()
 {
-    static const auto info = MakeBand<TfrxReportTitle>("TfrxReportTitle", TfrxBand::StaticClass(),
-                                                       [](auto& b) { AddTitleSettings(b); });
+    static const auto info =
+        MakeBand<TfrxReportTitle>("TfrxReportTitle", TfrxBand::StaticClass(), [](auto& b) { AddTitleSettings(b); });
     return *info;
 }
 
 const TClassInfo& TfrxReportSummary::StaticClass()
 {
-    static const auto info = MakeBand<TfrxReportSummary>("TfrxReportSummary", TfrxBand::StaticClass(),
-                                                         [](auto& b) { AddTitleSettings(b); });
+    static const auto info =
+        MakeBand<TfrxReportSummary>("TfrxReportSummary", TfrxBand::StaticClass(), [](auto& b) { AddTitleSettings(b); });
     return *info;
 }
 

@@ -11,10 +11,10 @@
 namespace orv {
 
 struct TBracketedPart {
-    std::size_t Start = 0;       // where the opening delimiter begins
-    std::size_t InnerStart = 0;  // the first character after it
-    std::size_t InnerEnd = 0;    // where the matching close begins, or the text's end
-    std::size_t End = 0;         // one past the matching close, or the text's end
+    std::size_t Start = 0;      // where the opening delimiter begins
+    std::size_t InnerStart = 0; // the first character after it
+    std::size_t InnerEnd = 0;   // where the matching close begins, or the text's end
+    std::size_t End = 0;        // one past the matching close, or the text's end
 };
 
 // The part whose opening delimiter begins at `pos`: none when the delimiter

@@ -69,9 +69,8 @@ const TClassInfo& TfrxComponent::StaticClass()
 const TClassInfo& TfrxReportComponent::StaticClass()
 {
     static const auto info =
-        MakeClass<TfrxReportComponent>("TfrxReportComponent", &TfrxComponent::StaticClass(), [](auto& b) {
-            b.String("Description", &TfrxReportComponent::Description);
-        });
+        MakeClass<TfrxReportComponent>("TfrxReportComponent", &TfrxComponent::StaticClass(),
+                                       [](auto& b) { b.String("Description", &TfrxReportComponent::Description); });
     return *info;
 }
 
@@ -429,8 +428,7 @@ void TfrxComponent::AlignChildren()
         const TfrxView* found = nullptr;
         for (long j = i + 1; j < n && !found; ++j) {
             const TfrxView* c = views[static_cast<std::size_t>(j)];
-            if (OverlapVertically(*v, *c) &&
-                !(v->Align == baWidth && c->Left() + c->Width() < v->Left() + v->Width()))
+            if (OverlapVertically(*v, *c) && !(v->Align == baWidth && c->Left() + c->Width() < v->Left() + v->Width()))
                 found = c;
         }
         const long double x = found ? found->Left() : FWidth;

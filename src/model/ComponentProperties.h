@@ -20,8 +20,9 @@ void AddGeometryProperties(TClassBuilder<C>& b)
 template <class C>
 TPropInfo& AddFontProperty(TClassBuilder<C>& b)
 {
-    return b.Object("Font", &TFont::StaticClass, [](C& c) { return &c.Font(); })
-        .StoredWhen([](const TPersistent& o) { return !static_cast<const C&>(o).ParentFont(); });
+    return b.Object("Font", &TFont::StaticClass, [](C& c) { return &c.Font(); }).StoredWhen([](const TPersistent& o) {
+        return !static_cast<const C&>(o).ParentFont();
+    });
 }
 
 template <class C>

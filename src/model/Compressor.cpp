@@ -242,8 +242,7 @@ TfrxCustomCompressor::TfrxCustomCompressor(TComponent* AOwner, TfrxCompressorCla
     Registrations().push_back({this, cls});
 }
 
-TfrxCustomCompressor::TfrxCustomCompressor(TfrxCompressedDocument document)
-    : TComponent(nullptr), FDocument(document)
+TfrxCustomCompressor::TfrxCustomCompressor(TfrxCompressedDocument document) : TComponent(nullptr), FDocument(document)
 {
 }
 

@@ -5,7 +5,10 @@
 
 namespace orv {
 
-TfrxCustomEngine::TfrxCustomEngine(TfrxReport& report) : FReport(report) { report.SetEngine(this); }
+TfrxCustomEngine::TfrxCustomEngine(TfrxReport& report) : FReport(report)
+{
+    report.SetEngine(this);
+}
 
 TfrxCustomEngine::~TfrxCustomEngine()
 {
@@ -13,8 +16,14 @@ TfrxCustomEngine::~TfrxCustomEngine()
         FReport.SetEngine(nullptr);
 }
 
-double TfrxCustomEngine::Now() const { return FClock ? FClock() : LocalNow(); }
+double TfrxCustomEngine::Now() const
+{
+    return FClock ? FClock() : LocalNow();
+}
 
-bool TfrxCustomEngine::DoublePass() const { return FReport.EngineOptions.DoublePass; }
+bool TfrxCustomEngine::DoublePass() const
+{
+    return FReport.EngineOptions.DoublePass;
+}
 
 } // namespace orv

@@ -84,8 +84,7 @@ public:
     virtual long double HeaderReserve() = 0;
     virtual long double FooterReserve() = 0;
     virtual long double FreeSpace() = 0;
-    virtual Value AggregateValue(const std::string& name, const std::string& expression, TfrxBand* band,
-                                 int flags) = 0;
+    virtual Value AggregateValue(const std::string& name, const std::string& expression, TfrxBand* band, int flags) = 0;
     // OnlyPage none runs every report page.
     virtual bool ProduceReport(bool runDialogs, bool clearLast, TfrxReportPage* onlyPage) = 0;
 

@@ -20,7 +20,7 @@ struct InlineKind {
 };
 
 constexpr InlineKind kInlineKinds[] = {
-    {u'B', fkBoolean}, {u'b', fkBoolean},  {u'D', fkDateTime}, {u'd', fkDateTime},
+    {u'B', fkBoolean},  {u'b', fkBoolean},  {u'D', fkDateTime}, {u'd', fkDateTime},
     {u'T', fkDateTime}, {u't', fkDateTime}, {u'N', fkNumeric},  {u'n', fkNumeric},
 };
 
@@ -144,7 +144,7 @@ bool IsHiddenZero(const Value& value)
     try {
         return VarSame(value, Value(std::int32_t{0}));
     } catch (const std::exception&) {
-        return false;  // a value that does not compare with a number is no zero
+        return false; // a value that does not compare with a number is no zero
     }
 }
 

@@ -26,16 +26,16 @@ template <class C, class B>
 TPropInfo& AddFillColorProperty(TClassBuilder<C>& b, TfrxFillSlot B::*slot)
 {
     return b.Color(
-        "Color", [slot](const C& c) { return (c.*slot).Color(); },
-        [slot](C& c, TColor v) { (c.*slot).SetColor(v); });
+        "Color", [slot](const C& c) { return (c.*slot).Color(); }, [slot](C& c, TColor v) { (c.*slot).SetColor(v); });
 }
 
 template <class C, class B>
 TPropInfo& AddBrushStyleProperty(TClassBuilder<C>& b, TfrxFillSlot B::*slot)
 {
-    return b.Enum(
-               "BrushStyle", BrushStyleEnum(), [slot](const C& c) { return (c.*slot).BrushStyle(); },
-               [slot](C& c, TBrushStyle v) { (c.*slot).SetBrushStyle(v); })
+    return b
+        .Enum(
+            "BrushStyle", BrushStyleEnum(), [slot](const C& c) { return (c.*slot).BrushStyle(); },
+            [slot](C& c, TBrushStyle v) { (c.*slot).SetBrushStyle(v); })
         .Never();
 }
 

@@ -13,7 +13,8 @@ inline constexpr const char* InvalidPassword = "Invalid password";
 
 // Templates this system cannot take; completed with the element or file name.
 inline constexpr const char* NotATemplate = "Not a report template: the root element is '%s', not 'TfrxReport'";
-inline constexpr const char* AncestorNotSupported = "Templates that inherit from another are not supported (ParentReport '%s')";
+inline constexpr const char* AncestorNotSupported =
+    "Templates that inherit from another are not supported (ParentReport '%s')";
 
 // Why a container does not unpack; each stands beside clDecompressError.
 inline constexpr const char* ContainerTruncated = "The container is truncated";

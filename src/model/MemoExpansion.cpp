@@ -36,7 +36,10 @@ constexpr std::u16string_view kCopyNamePlaceholder = u"[COPYNAME#]";
 
 constexpr const char* kPascalScript = "PascalScript";
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+char16_t AsciiUpper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
 
 // Each occurrence of `upper` (matched without regard to case) replaced by
 // `by`; the search goes on after each replacement. True when one was made.

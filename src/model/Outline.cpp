@@ -30,7 +30,10 @@ TfrxOutline::TfrxOutline(std::function<TfrxXMLItem&()> root, std::function<int()
 {
 }
 
-TfrxXMLItem& TfrxOutline::Current() { return FCurrent ? *FCurrent : FRoot(); }
+TfrxXMLItem& TfrxOutline::Current()
+{
+    return FCurrent ? *FCurrent : FRoot();
+}
 
 void TfrxOutline::AddItem(const std::string& text, int top)
 {
@@ -50,9 +53,15 @@ void TfrxOutline::LevelUp()
     FCurrent = parent == &FRoot() ? nullptr : parent;
 }
 
-void TfrxOutline::EnterItem(int index) { FCurrent = &Current().ChildAt(index); }
+void TfrxOutline::EnterItem(int index)
+{
+    FCurrent = &Current().ChildAt(index);
+}
 
-int TfrxOutline::ItemCount() { return Current().ChildCount(); }
+int TfrxOutline::ItemCount()
+{
+    return Current().ChildCount();
+}
 
 void TfrxOutline::ItemAt(int index, std::string& text, int& page, int& top)
 {

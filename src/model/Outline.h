@@ -39,7 +39,7 @@ public:
 private:
     std::function<TfrxXMLItem&()> FRoot;
     std::function<int()> FPage;
-    TfrxXMLItem* FCurrent = nullptr;  // none: the root
+    TfrxXMLItem* FCurrent = nullptr; // none: the root
 };
 
 // An integer attribute as prepared pages write it; 0 when absent or unreadable.

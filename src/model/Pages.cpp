@@ -204,7 +204,8 @@ void TfrxReportPage::SetPaperSize(int value)
 void TfrxReportPage::SetColumns(int value)
 {
     if (value > kMaxPageColumns)
-        throw Exception(FormatMessage(msg::TooManyPageColumns, {std::to_string(value), std::to_string(kMaxPageColumns)}));
+        throw Exception(
+            FormatMessage(msg::TooManyPageColumns, {std::to_string(value), std::to_string(kMaxPageColumns)}));
     FColumns = value;
     ColumnPositions.Clear();
     if (value <= 0)

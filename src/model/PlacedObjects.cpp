@@ -25,16 +25,15 @@ constexpr std::u16string_view kLineBreak = u"\r\n";
 // The attributes of each group, in the order they are written: property
 // paths as the registry names them.
 constexpr const char* kViewFrame[] = {"Frame.Color", "Frame.DropShadow", "Frame.ShadowColor", "Frame.ShadowWidth",
-                                      "Frame.Style", "Frame.Typ",       "Frame.Width"};
+                                      "Frame.Style", "Frame.Typ",        "Frame.Width"};
 constexpr const char* kViewMiddle[] = {"Cursor", "Visibility", "TagStr"};
-constexpr const char* kViewHyperlink[] = {"Hyperlink.Kind",           "Hyperlink.DetailReport",
-                                          "Hyperlink.DetailPage",     "Hyperlink.ReportVariable",
-                                          "Hyperlink.TabCaption",     "Hyperlink.Value",
+constexpr const char* kViewHyperlink[] = {"Hyperlink.Kind",           "Hyperlink.DetailReport", "Hyperlink.DetailPage",
+                                          "Hyperlink.ReportVariable", "Hyperlink.TabCaption",   "Hyperlink.Value",
                                           "Hyperlink.ValuesSeparator"};
 constexpr const char* kShape[] = {"Shape"};
 constexpr const char* kPicture[] = {"ImageIndex", "Transparent", "TransparentColor"};
-constexpr const char* kMemoBeforeText[] = {"AutoWidth", "CharSpacing", "GapX",           "GapY",
-                                           "HAlign",    "LineSpacing", "UseDefaultCharset"};
+constexpr const char* kMemoBeforeText[] = {"AutoWidth",   "CharSpacing",      "GapX", "GapY", "HAlign",
+                                           "LineSpacing", "UseDefaultCharset"};
 constexpr const char* kMemoAfterText[] = {"ParagraphGap", "Rotation", "RTLReading", "Underlines", "VAlign", "WordWrap"};
 constexpr const char* kFontParts[] = {"Font.Name", "Font.Size", "Font.Color", "Font.Style", "Font.Charset"};
 constexpr const char* kFrameLines[] = {"LeftLine", "TopLine", "RightLine", "BottomLine"};
@@ -169,9 +168,10 @@ void DiffFrameLines(std::string& out, TfrxView& view, TfrxView& twin, const bool
             const TPropInfo& frameProp = *frameChain.back();
             TPersistent& lineObject = *Holder(view, lineChain);
             TPersistent& frame = *Holder(view, frameChain);
-            const bool differs = lineProp.IsOrdinal()
-                                     ? lineProp.GetOrdinal(lineObject) != frameProp.GetOrdinal(frame)
-                                     : std::fabs(lineProp.GetFloat(lineObject) - frameProp.GetFloat(frame)) >= kTolerance;
+            const bool differs =
+                lineProp.IsOrdinal()
+                    ? lineProp.GetOrdinal(lineObject) != frameProp.GetOrdinal(frame)
+                    : std::fabs(lineProp.GetFloat(lineObject) - frameProp.GetFloat(frame)) >= kTolerance;
             if (differs)
                 AppendRaw(out, path,
                           lineProp.IsOrdinal() ? std::to_string(lineProp.GetOrdinal(lineObject))

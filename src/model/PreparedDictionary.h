@@ -17,9 +17,9 @@ class TfrxReportComponent;
 class TfrxDictionary {
 public:
     struct TSourceEntry {
-        std::string SourceName;           // "Page" + template page index + "." + object name
-        TfrxReportComponent* Object;      // the template object's copy, owned by its page copy
-        std::string ElementText;          // class name and attribute text of the copy
+        std::string SourceName;      // "Page" + template page index + "." + object name
+        TfrxReportComponent* Object; // the template object's copy, owned by its page copy
+        std::string ElementText;     // class name and attribute text of the copy
     };
 
     void Clear();
@@ -43,7 +43,7 @@ public:
     std::size_t Count() const { return FAliases.size(); }
 
 private:
-    std::map<std::string, std::size_t, std::less<>> FAliases;  // alias -> index into FSourceNames
+    std::map<std::string, std::size_t, std::less<>> FAliases; // alias -> index into FSourceNames
     std::vector<std::unique_ptr<TSourceEntry>> FSourceNames;
 };
 

@@ -164,7 +164,8 @@ void TfrxPreviewPages::ReadDictionary()
             throw Exception(FormatMessage(msg::PreparedSourcePageMissing,
                                           {alias, std::to_string(index), std::to_string(FTemplatePages.size())}));
         const std::string name = source.substr(dot + 1);
-        auto* object = dynamic_cast<TfrxReportComponent*>(FTemplatePages[static_cast<std::size_t>(index)]->FindObject(name));
+        auto* object =
+            dynamic_cast<TfrxReportComponent*>(FTemplatePages[static_cast<std::size_t>(index)]->FindObject(name));
         if (!object || name.empty())
             throw Exception(FormatMessage(msg::PreparedSourceObjectMissing, {alias, name, std::to_string(index)}));
         object->OutputAlias = alias;
@@ -191,9 +192,9 @@ void TfrxPreviewPages::CheckPages()
         const std::string page = std::to_string(i + 1);
         if (const std::optional<int> source = TemplateIndexOfTag(item.TagName())) {
             if (*source < 0 || static_cast<std::size_t>(*source) >= FTemplatePages.size())
-                throw Exception(FormatMessage(msg::PreparedPageTemplateMissing,
-                                              {page, item.TagName(), std::to_string(*source),
-                                               std::to_string(FTemplatePages.size())}));
+                throw Exception(
+                    FormatMessage(msg::PreparedPageTemplateMissing, {page, item.TagName(), std::to_string(*source),
+                                                                     std::to_string(FTemplatePages.size())}));
         } else {
             const TClassInfo* cls = FindClass(item.TagName());
             if (!cls || !cls->InheritsFrom(TfrxReportPage::StaticClass()))

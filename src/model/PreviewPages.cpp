@@ -70,8 +70,8 @@ bool CopiedForOutput(const TfrxComponent& c)
 } // namespace
 
 TfrxPreviewPages::TfrxPreviewPages(TfrxReport& report)
-    : FReport(report), FOutline([this]() -> TfrxXMLItem& { return Part("outline"); },
-                                [this] { return FCurrentPageIndex; })
+    : FReport(report),
+      FOutline([this]() -> TfrxXMLItem& { return Part("outline"); }, [this] { return FCurrentPageIndex; })
 {
     FPreparedDoc.RootItem().SetTagName("preparedreport");
 }
@@ -84,7 +84,10 @@ TfrxPreviewPages::~TfrxPreviewPages()
 
 // --- state of the run ---
 
-TfrxCustomEngine* TfrxPreviewPages::Engine() const { return FReport.Engine(); }
+TfrxCustomEngine* TfrxPreviewPages::Engine() const
+{
+    return FReport.Engine();
+}
 
 bool TfrxPreviewPages::FirstPassOfTwo() const
 {
@@ -98,11 +101,17 @@ bool TfrxPreviewPages::LogicalNumbersSkipped() const
     return engine && engine->DoublePass() && engine->FinalPass();
 }
 
-bool TfrxPreviewPages::UseFileCache() const { return FReport.EngineOptions.UseFileCache; }
+bool TfrxPreviewPages::UseFileCache() const
+{
+    return FReport.EngineOptions.UseFileCache;
+}
 
 // --- elements ---
 
-TfrxXMLItem& TfrxPreviewPages::Part(std::string_view name) { return FPreparedDoc.RootItem().ChildByTag(name); }
+TfrxXMLItem& TfrxPreviewPages::Part(std::string_view name)
+{
+    return FPreparedDoc.RootItem().ChildByTag(name);
+}
 
 TfrxXMLItem* TfrxPreviewPages::FindPart(std::string_view name)
 {
@@ -135,7 +144,10 @@ TfrxXMLItem& TfrxPreviewPages::PageElement(int index, bool forWrite)
     return element;
 }
 
-TfrxXMLItem& TfrxPreviewPages::PageItem(int index) { return PageElement(index, false); }
+TfrxXMLItem& TfrxPreviewPages::PageItem(int index)
+{
+    return PageElement(index, false);
+}
 
 TfrxXMLItem& TfrxPreviewPages::CurrentPageElement(bool forWrite)
 {
@@ -185,7 +197,10 @@ void TfrxPreviewPages::DropCachedPage(int index)
     std::erase_if(FPageCache, [index](const TCachedPage& c) { return c.Index == index; });
 }
 
-void TfrxPreviewPages::ReleaseCachedPages() { FPageCache.clear(); }
+void TfrxPreviewPages::ReleaseCachedPages()
+{
+    FPageCache.clear();
+}
 
 // Pages of template pages may be spilled from the third on; pages stored
 // whole stay in memory.
@@ -279,7 +294,10 @@ int TfrxPreviewPages::TemplateIndexOf(const TfrxReportPage& page) const
     return -1;
 }
 
-TfrxReportPage& TfrxPreviewPages::TemplateCopy(int index) { return *FTemplatePages.at(static_cast<std::size_t>(index)); }
+TfrxReportPage& TfrxPreviewPages::TemplateCopy(int index)
+{
+    return *FTemplatePages.at(static_cast<std::size_t>(index));
+}
 
 // A copy of one template object under Parent, linked both ways with it and
 // given its alias; then its children that appear in output.
@@ -403,7 +421,10 @@ void TfrxPreviewPages::AddBand(TfrxBand& band)
     AddObject(band, page, !TemplateIndexOfTag(page.TagName()).has_value(), serializer);
 }
 
-void TfrxPreviewPages::StorePicture(TfrxPictureView& view) { FPictureCache.AddPictureOf(view); }
+void TfrxPreviewPages::StorePicture(TfrxPictureView& view)
+{
+    FPictureCache.AddPictureOf(view);
+}
 
 void TfrxPreviewPages::ResizeCurrentPage(TfrxReportPage& page, long double width, long double height)
 {
@@ -459,7 +480,10 @@ void TfrxPreviewPages::RemovePage(int index)
 
 // --- content of the current page ---
 
-int TfrxPreviewPages::CurrentPosition() { return CurrentPageElement(false).ChildCount(); }
+int TfrxPreviewPages::CurrentPosition()
+{
+    return CurrentPageElement(false).ChildCount();
+}
 
 int TfrxPreviewPages::CutObjectsFrom(int position)
 {

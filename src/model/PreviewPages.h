@@ -230,8 +230,8 @@ private:
     TfrxDictionary FDictionary;
     TfrxPictureCache FPictureCache;
     std::vector<std::unique_ptr<TfrxReportPage>> FTemplatePages;
-    std::vector<TfrxReportPage*> FTemplateSources;  // the template page each copy copies
-    std::list<TCachedPage> FPageCache;              // most recently used first
+    std::vector<TfrxReportPage*> FTemplateSources; // the template page each copy copies
+    std::list<TCachedPage> FPageCache;             // most recently used first
     // Page elements read back from the spill file: those not written to since
     // can be dropped again without a second copy in the file.
     std::unordered_set<const TfrxXMLItem*> FReloaded;

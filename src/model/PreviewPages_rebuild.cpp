@@ -37,11 +37,17 @@ std::string_view FullGeometryName(std::string_view shortName)
     return shortName;
 }
 
-int PixelsOf(long double value) { return static_cast<int>(std::nearbyint(value)); }
+int PixelsOf(long double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
 
 } // namespace
 
-TfrxReportComponent* TfrxPreviewPages::TwinOf(const TfrxXMLItem& item) const { return FDictionary.ObjectOf(item.TagName()); }
+TfrxReportComponent* TfrxPreviewPages::TwinOf(const TfrxXMLItem& item) const
+{
+    return FDictionary.ObjectOf(item.TagName());
+}
 
 const TClassInfo* TfrxPreviewPages::ClassOf(const TfrxXMLItem& item) const
 {
@@ -123,9 +129,9 @@ std::unique_ptr<TfrxReportPage> TfrxPreviewPages::RebuildPage(TfrxXMLItem& eleme
         cls = &FTemplatePages[static_cast<std::size_t>(*source)]->ClassInfo();
     } else {
         const int page = PagesElement().IndexOfChild(element) + 1;
-        throw Exception(FormatMessage(msg::PreparedPageTemplateMissing,
-                                      {std::to_string(page), element.TagName(), std::to_string(*source),
-                                       std::to_string(FTemplatePages.size())}));
+        throw Exception(FormatMessage(
+            msg::PreparedPageTemplateMissing,
+            {std::to_string(page), element.TagName(), std::to_string(*source), std::to_string(FTemplatePages.size())}));
     }
     std::unique_ptr<TComponent> made(cls ? cls->Create(nullptr) : nullptr);
     std::unique_ptr<TfrxReportPage> page(dynamic_cast<TfrxReportPage*>(made.get()));

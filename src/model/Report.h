@@ -306,11 +306,11 @@ private:
     Value CalcText(std::string_view expression, bool fromScript);
     Value SystemVariable(TfrxSystemVariable variable) const;
 
-    std::shared_ptr<TfrxReportScript> FScript;  // made on first use
+    std::shared_ptr<TfrxReportScript> FScript; // made on first use
     std::unique_ptr<TfrxPreviewPages> FPreviewPages;
     TfrxCustomEngine* FEngine = nullptr;
     int FCalcDepth = 0;
-    int FQuietCalcs = 0;  // while above 0, failures are not added to Errors
+    int FQuietCalcs = 0; // while above 0, failures are not added to Errors
 
     std::string FVersion = "5.1.12";
     TfrxDataSetBinding FDataSet;

@@ -106,7 +106,7 @@ bool Run(TfrxReport& report, const TfrxPrepareSettings& settings)
         return false;
     const TfrxEngineFactory factory = EngineFactory();
     if (!factory)
-        return true;  // without an engine there are no pages to run
+        return true; // without an engine there are no pages to run
     // A fresh engine for every run: nothing of an earlier run's state stays.
     const std::unique_ptr<TfrxCustomEngine> engine = factory(report);
     if (settings.Clock)
@@ -158,7 +158,7 @@ TfrxCustomEngine* TfrxReport::Engine()
     if (FOwnedEngine)
         FEngine = FOwnedEngine.get();
     else if (const TfrxEngineFactory factory = EngineFactory())
-        FOwnedEngine = factory(*this);  // the engine makes itself the report's engine
+        FOwnedEngine = factory(*this); // the engine makes itself the report's engine
     return FEngine;
 }
 

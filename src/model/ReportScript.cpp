@@ -28,10 +28,22 @@ constexpr const char* kAggregates[] = {
     "macrofunction COUNT(Band: Variant = 0; Flags: Integer = 0): Variant",
 };
 
-TfrxDataSet& DataSetOf(TObject& self) { return static_cast<TfrxDataSet&>(self); }
-TWideStrings& LinesOf(TObject& self) { return static_cast<TWideStrings&>(self); }
-Value Int(std::int64_t i) { return MakeInteger(i); }
-Value Done() { return Value(); }
+TfrxDataSet& DataSetOf(TObject& self)
+{
+    return static_cast<TfrxDataSet&>(self);
+}
+TWideStrings& LinesOf(TObject& self)
+{
+    return static_cast<TWideStrings&>(self);
+}
+Value Int(std::int64_t i)
+{
+    return MakeInteger(i);
+}
+Value Done()
+{
+    return Value();
+}
 
 using MethodImpl = Value (*)(TObject& self, CallArgs& args);
 
@@ -71,11 +83,16 @@ const MethodRow kMethods[] = {
      [](TObject& self, CallArgs&) { return Value(std::int32_t{DataSetOf(self).RecNo}); }},
     {&TfrxDataSet::StaticClass, "function Eof: Boolean",
      [](TObject& self, CallArgs&) { return Value(DataSetOf(self).Eof()); }},
-    {&TfrxDataSet::StaticClass, "procedure Open", [](TObject& self, CallArgs&) { return DataSetOf(self).Open(), Done(); }},
-    {&TfrxDataSet::StaticClass, "procedure Close", [](TObject& self, CallArgs&) { return DataSetOf(self).Close(), Done(); }},
-    {&TfrxDataSet::StaticClass, "procedure First", [](TObject& self, CallArgs&) { return DataSetOf(self).First(), Done(); }},
-    {&TfrxDataSet::StaticClass, "procedure Next", [](TObject& self, CallArgs&) { return DataSetOf(self).Next(), Done(); }},
-    {&TfrxDataSet::StaticClass, "procedure Prior", [](TObject& self, CallArgs&) { return DataSetOf(self).Prior(), Done(); }},
+    {&TfrxDataSet::StaticClass, "procedure Open",
+     [](TObject& self, CallArgs&) { return DataSetOf(self).Open(), Done(); }},
+    {&TfrxDataSet::StaticClass, "procedure Close",
+     [](TObject& self, CallArgs&) { return DataSetOf(self).Close(), Done(); }},
+    {&TfrxDataSet::StaticClass, "procedure First",
+     [](TObject& self, CallArgs&) { return DataSetOf(self).First(), Done(); }},
+    {&TfrxDataSet::StaticClass, "procedure Next",
+     [](TObject& self, CallArgs&) { return DataSetOf(self).Next(), Done(); }},
+    {&TfrxDataSet::StaticClass, "procedure Prior",
+     [](TObject& self, CallArgs&) { return DataSetOf(self).Prior(), Done(); }},
     {&TfrxDataSet::StaticClass, "procedure GetFieldList(List: TStrings)",
      [](TObject& self, CallArgs& a) {
          auto* list = dynamic_cast<TfsStringList*>(VarToObject(a[0]));
@@ -89,7 +106,8 @@ const MethodRow kMethods[] = {
          LinesOf(self).Add(VarToWideStr(a[0]));
          return Int(static_cast<std::int64_t>(LinesOf(self).Count()) - 1);
      }},
-    {&TWideStrings::StaticClass, "procedure Clear", [](TObject& self, CallArgs&) { return LinesOf(self).Clear(), Done(); }},
+    {&TWideStrings::StaticClass, "procedure Clear",
+     [](TObject& self, CallArgs&) { return LinesOf(self).Clear(), Done(); }},
     {&TWideStrings::StaticClass, "procedure Delete(Index: Integer)",
      [](TObject& self, CallArgs& a) { return LinesOf(self).Delete(static_cast<std::size_t>(a.Int(0))), Done(); }},
     {&TWideStrings::StaticClass, "procedure Insert(Index: Integer; S: String)",
@@ -143,13 +161,16 @@ int AggregateFlags(TfrxReport& report, const std::string& text)
 // scripts do: in declarations (Sender: TfrxComponent), casts and "is".
 std::vector<const TClassInfo*> ScriptOnlyClasses()
 {
-    return {&TPersistent::StaticClass(),       &TComponent::StaticClass(),        &TfrxComponent::StaticClass(),
-            &TfrxReportComponent::StaticClass(), &TfrxDialogComponent::StaticClass(), &TfrxView::StaticClass(),
-            &TfrxStretcheable::StaticClass(),    &TfrxBand::StaticClass(),          &TfrxDataBand::StaticClass(),
-            &TfrxPage::StaticClass(),            &TfrxDataSet::StaticClass(),
-            &TFont::StaticClass(),               &TfrxFrame::StaticClass(),         &TfrxBrushFill::StaticClass(),
-            &TWideStrings::StaticClass(),        &TfrxVariable::StaticClass(),      &TfrxVariables::StaticClass(),
-            &TfrxEngineOptions::StaticClass(),   &TfrxReportOptions::StaticClass(), &TfrxStyles::StaticClass()};
+    return {&TPersistent::StaticClass(),         &TComponent::StaticClass(),
+            &TfrxComponent::StaticClass(),       &TfrxReportComponent::StaticClass(),
+            &TfrxDialogComponent::StaticClass(), &TfrxView::StaticClass(),
+            &TfrxStretcheable::StaticClass(),    &TfrxBand::StaticClass(),
+            &TfrxDataBand::StaticClass(),        &TfrxPage::StaticClass(),
+            &TfrxDataSet::StaticClass(),         &TFont::StaticClass(),
+            &TfrxFrame::StaticClass(),           &TfrxBrushFill::StaticClass(),
+            &TWideStrings::StaticClass(),        &TfrxVariable::StaticClass(),
+            &TfrxVariables::StaticClass(),       &TfrxEngineOptions::StaticClass(),
+            &TfrxReportOptions::StaticClass(),   &TfrxStyles::StaticClass()};
 }
 
 // Lines of a memo: an index outside them is the lines' own fault.
@@ -162,49 +183,47 @@ std::size_t LineIndex(const Value& v)
 void RegisterProperties()
 {
     const TClassInfo& lines = TWideStrings::StaticClass();
-    RegisterScriptProperty(lines, {"Count", ScriptType::Integer, nullptr, 0,
-                                   [](TObject& self, auto) { return Int(static_cast<std::int64_t>(LinesOf(self).Count())); },
-                                   nullptr});
-    RegisterScriptProperty(lines, {"Text", ScriptType::String, nullptr, 0,
-                                   [](TObject& self, auto) { return Value(LinesOf(self).Text()); },
-                                   [](TObject& self, auto, const Value& v) { LinesOf(self).SetText(VarToWideStr(v)); }});
-    RegisterScriptProperty(lines, {"Strings", ScriptType::String, nullptr, 1,
-                                   [](TObject& self, std::span<const Value> i) {
-                                       return Value(LinesOf(self).Get(LineIndex(i[0])));
-                                   },
-                                   [](TObject& self, std::span<const Value> i, const Value& v) {
-                                       LinesOf(self).Put(LineIndex(i[0]), VarToWideStr(v));
-                                   },
-                                   true});
+    RegisterScriptProperty(
+        lines, {"Count", ScriptType::Integer, nullptr, 0,
+                [](TObject& self, auto) { return Int(static_cast<std::int64_t>(LinesOf(self).Count())); }, nullptr});
+    RegisterScriptProperty(
+        lines, {"Text", ScriptType::String, nullptr, 0, [](TObject& self, auto) { return Value(LinesOf(self).Text()); },
+                [](TObject& self, auto, const Value& v) { LinesOf(self).SetText(VarToWideStr(v)); }});
+    RegisterScriptProperty(
+        lines, {"Strings", ScriptType::String, nullptr, 1,
+                [](TObject& self, std::span<const Value> i) { return Value(LinesOf(self).Get(LineIndex(i[0]))); },
+                [](TObject& self, std::span<const Value> i, const Value& v) {
+                    LinesOf(self).Put(LineIndex(i[0]), VarToWideStr(v));
+                },
+                true});
     // A memo's text, whole or as its lines.
     const TClassInfo& memo = TfrxCustomMemoView::StaticClass();
-    RegisterScriptProperty(memo, {"Text", ScriptType::String, nullptr, 0,
-                                  [](TObject& self, auto) { return Value(static_cast<TfrxCustomMemoView&>(self).Text()); },
-                                  [](TObject& self, auto, const Value& v) {
-                                      static_cast<TfrxCustomMemoView&>(self).SetText(VarToWideStr(v));
-                                  }});
+    RegisterScriptProperty(
+        memo,
+        {"Text", ScriptType::String, nullptr, 0,
+         [](TObject& self, auto) { return Value(static_cast<TfrxCustomMemoView&>(self).Text()); },
+         [](TObject& self, auto, const Value& v) { static_cast<TfrxCustomMemoView&>(self).SetText(VarToWideStr(v)); }});
     for (const char* name : {"Lines", "Memo"})
-        RegisterScriptProperty(memo, {name, ScriptType::Object, &TWideStrings::StaticClass, 0,
-                                      [](TObject& self, auto) {
-                                          return Value(static_cast<TObject*>(&static_cast<TfrxCustomMemoView&>(self).Memo));
-                                      },
-                                      nullptr});
+        RegisterScriptProperty(memo,
+                               {name, ScriptType::Object, &TWideStrings::StaticClass, 0,
+                                [](TObject& self, auto) {
+                                    return Value(static_cast<TObject*>(&static_cast<TfrxCustomMemoView&>(self).Memo));
+                                },
+                                nullptr});
     // frxGlobalVariables['Name'] and Report.Variables['Name'].
-    RegisterScriptProperty(TfrxVariables::StaticClass(),
-                           {"Variables", ScriptType::Variant, nullptr, 1,
-                            [](TObject& self, std::span<const Value> i) {
-                                return static_cast<TfrxVariables&>(self).Get(VarToStr(i[0]));
-                            },
-                            [](TObject& self, std::span<const Value> i, const Value& v) {
-                                static_cast<TfrxVariables&>(self).Set(VarToStr(i[0]), v);
-                            },
-                            true});
-    RegisterScriptProperty(TfrxReport::StaticClass(),
-                           {"Variables", ScriptType::Object, &TfrxVariables::StaticClass, 0,
-                            [](TObject& self, auto) {
-                                return Value(static_cast<TObject*>(&static_cast<TfrxReport&>(self).Variables));
-                            },
-                            nullptr});
+    RegisterScriptProperty(
+        TfrxVariables::StaticClass(),
+        {"Variables", ScriptType::Variant, nullptr, 1,
+         [](TObject& self, std::span<const Value> i) { return static_cast<TfrxVariables&>(self).Get(VarToStr(i[0])); },
+         [](TObject& self, std::span<const Value> i, const Value& v) {
+             static_cast<TfrxVariables&>(self).Set(VarToStr(i[0]), v);
+         },
+         true});
+    RegisterScriptProperty(
+        TfrxReport::StaticClass(),
+        {"Variables", ScriptType::Object, &TfrxVariables::StaticClass, 0,
+         [](TObject& self, auto) { return Value(static_cast<TObject*>(&static_cast<TfrxReport&>(self).Variables)); },
+         nullptr});
     RegisterScriptProperty(TfrxReport::StaticClass(),
                            {"Terminated", ScriptType::Boolean, nullptr, 0,
                             [](TObject& self, auto) { return Value(static_cast<TfrxReport&>(self).Terminated); },
@@ -302,19 +321,19 @@ void TfrxReportScript::AddReportFunctions()
         return Value();
     }));
     // Only the chosen branch runs; a failure anywhere gives an empty value.
-    AddFunction(MakeFunction("macrofunction IIF(Expr: Boolean; TrueValue, FalseValue: Variant): Variant",
-                             [r](CallArgs& a) {
-                                 // Failures it drops are not recorded in the report's errors either.
-                                 const ScopedIncrement quiet(r->FQuietCalcs);
-                                 try {
-                                     const bool chosen = VarSame(r->Calc(a.Text(0)), Value(true));
-                                     return r->Calc(a.Text(chosen ? 1 : 2));
-                                 } catch (const EScriptAbort&) {
-                                     throw;
-                                 } catch (const std::exception&) {
-                                     return Value();
-                                 }
-                             }));
+    AddFunction(
+        MakeFunction("macrofunction IIF(Expr: Boolean; TrueValue, FalseValue: Variant): Variant", [r](CallArgs& a) {
+            // Failures it drops are not recorded in the report's errors either.
+            const ScopedIncrement quiet(r->FQuietCalcs);
+            try {
+                const bool chosen = VarSame(r->Calc(a.Text(0)), Value(true));
+                return r->Calc(a.Text(chosen ? 1 : 2));
+            } catch (const EScriptAbort&) {
+                throw;
+            } catch (const std::exception&) {
+                return Value();
+            }
+        }));
     // The aggregates' values come from the band engine while it prepares the report.
     for (const char* declaration : kAggregates) {
         const RoutineDecl decl = ParseDeclaration(declaration);

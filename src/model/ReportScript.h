@@ -70,7 +70,7 @@ private:
     TfrxScriptOutline FOutline;
     TfrxExpressionCache FCache{this};
     std::unordered_map<std::string, TfrxResolvedName, TextHash, std::equal_to<>> FNames;
-    std::size_t FDataSetCount = 0;  // of the report's list when FNames was filled
+    std::size_t FDataSetCount = 0; // of the report's list when FNames was filled
 };
 
 // Makes the members scripts use on report objects known: datasets, string

@@ -71,13 +71,25 @@ TfrxReportScript& TfrxReport::Script()
     return *FScript;
 }
 
-TfrxExpressionCache& TfrxReport::ExpressionCache() { return Script().Cache(); }
+TfrxExpressionCache& TfrxReport::ExpressionCache()
+{
+    return Script().Cache();
+}
 
-void TfrxReport::ResetScript() { FScript.reset(); }
+void TfrxReport::ResetScript()
+{
+    FScript.reset();
+}
 
-Value TfrxReport::Calc(std::string_view expression) { return CalcText(expression, false); }
+Value TfrxReport::Calc(std::string_view expression)
+{
+    return CalcText(expression, false);
+}
 
-Value TfrxReport::CalcFromScript(std::string_view expression) { return CalcText(expression, true); }
+Value TfrxReport::CalcFromScript(std::string_view expression)
+{
+    return CalcText(expression, true);
+}
 
 Value TfrxReport::CalcText(std::string_view expression, bool fromScript)
 {
@@ -174,7 +186,10 @@ bool TfrxReport::LookUpValue(std::string_view name, Value& value)
 
 namespace {
 
-Value Int(int v) { return Value(std::int32_t{v}); }
+Value Int(int v)
+{
+    return Value(std::int32_t{v});
+}
 
 using RunVariable = Value (*)(const TfrxCustomEngine& engine, TfrxPreviewPages& pages);
 
@@ -223,7 +238,9 @@ Value TfrxReport::Get(std::string_view name)
     return Value::Null();
 }
 
-void TfrxReport::Set(std::string_view name, const Value& value) { Variables.Set(name, value); }
-
+void TfrxReport::Set(std::string_view name, const Value& value)
+{
+    Variables.Set(name, value);
+}
 
 } // namespace orv

@@ -159,7 +159,7 @@ std::string VariantToXMLText(const Value& value)
         try {
             return DateTimeToStr(value.AsDateTime().Days);
         } catch (const Exception&) {
-            return FloatToStr(value.AsDateTime().Days);  // no calendar date: the day count itself
+            return FloatToStr(value.AsDateTime().Days); // no calendar date: the day count itself
         }
     case ValueKind::String:
         return EncodeXMLText(value.AsString());
@@ -187,8 +187,7 @@ void TfrxXMLSerializer::CopyFixups(std::vector<TfrxFixupItem>& list) const
 
 // --- writing ---
 
-std::string TfrxXMLSerializer::ObjectToAttributes(TPersistent& object, std::string_view prefix,
-                                                  TPersistent* ancestor)
+std::string TfrxXMLSerializer::ObjectToAttributes(TPersistent& object, std::string_view prefix, TPersistent* ancestor)
 {
     if (!ancestor && OnFindAncestor)
         if (auto* component = dynamic_cast<TfrxComponent*>(&object))
@@ -456,10 +455,18 @@ bool TfrxXMLSerializer::ApplySpecial(TPersistent& object, std::string_view name,
     auto* memo = dynamic_cast<TfrxCustomMemoView*>(&object);
     if (component && name.size() == 1) {
         switch (name[0]) {
-        case 'l': component->SetLeft(ReadFloat(value)); return true;
-        case 't': component->SetTop(ReadFloat(value)); return true;
-        case 'w': component->SetWidth(ReadFloat(value)); return true;
-        case 'h': component->SetHeight(ReadFloat(value)); return true;
+        case 'l':
+            component->SetLeft(ReadFloat(value));
+            return true;
+        case 't':
+            component->SetTop(ReadFloat(value));
+            return true;
+        case 'w':
+            component->SetWidth(ReadFloat(value));
+            return true;
+        case 'h':
+            component->SetHeight(ReadFloat(value));
+            return true;
         case 'u':
             if (!memo)
                 return false;

@@ -80,8 +80,7 @@ public:
     // The attribute text of one object, each attribute preceded by a blank;
     // names carry prefix. Values equal to the ancestor's (or, without one, to
     // the declared defaults) are left out unless WriteAllValues.
-    std::string ObjectToAttributes(TPersistent& object, std::string_view prefix = {},
-                                   TPersistent* ancestor = nullptr);
+    std::string ObjectToAttributes(TPersistent& object, std::string_view prefix = {}, TPersistent* ancestor = nullptr);
     // Applies an attribute text to one object, attribute by attribute.
     void AttributesToObject(std::string_view text, TPersistent& object);
 
@@ -139,8 +138,7 @@ private:
 
     // Reading.
     void ApplyAttribute(TPersistent& object, std::string_view name, std::string_view value);
-    bool ApplySpecial(TPersistent& object, std::string_view name, std::string_view attribute,
-                      std::string_view value);
+    bool ApplySpecial(TPersistent& object, std::string_view name, std::string_view attribute, std::string_view value);
     void ApplyProperty(TPersistent& object, const TPropInfo& prop, std::string_view value);
     void ReadPropData(TPersistent& object, std::string_view attribute, std::string_view hex);
     void ReadElement(TfrxXMLItem& item, TfrxComponent* parent, TfrxComponent& root);

@@ -11,15 +11,15 @@
 namespace orv {
 
 enum TfrxSystemVariable {
-    svDate,         // "Date"
-    svTime,         // "Time"
-    svPage,         // "Page": the logical page number
-    svPageN,        // "Page#": the physical page number
-    svTotalPages,   // "TotalPages": the logical total
-    svTotalPagesN,  // "TotalPages#": the physical total
-    svLine,         // "Line"
-    svLineN,        // "Line#"
-    svCopyNameN,    // "CopyName#"
+    svDate,        // "Date"
+    svTime,        // "Time"
+    svPage,        // "Page": the logical page number
+    svPageN,       // "Page#": the physical page number
+    svTotalPages,  // "TotalPages": the logical total
+    svTotalPagesN, // "TotalPages#": the physical total
+    svLine,        // "Line"
+    svLineN,       // "Line#"
+    svCopyNameN,   // "CopyName#"
 };
 
 inline constexpr std::array<std::string_view, 9> kSystemVariableNames = {

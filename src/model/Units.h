@@ -7,12 +7,12 @@
 
 namespace orv {
 
-inline constexpr long double fr01cm = 3.77953L;  // pixels per millimetre
-inline constexpr long double fr1cm = 37.7953L;   // pixels per centimetre
-inline constexpr long double fr01in = 9.6L;      // pixels per tenth of an inch
-inline constexpr int fr1in = 96;                 // pixels per inch
-inline constexpr long double fr1CharX = 9.6L;    // width of one character cell
-inline constexpr int fr1CharY = 17;              // height of one character cell
+inline constexpr long double fr01cm = 3.77953L; // pixels per millimetre
+inline constexpr long double fr1cm = 37.7953L;  // pixels per centimetre
+inline constexpr long double fr01in = 9.6L;     // pixels per tenth of an inch
+inline constexpr int fr1in = 96;                // pixels per inch
+inline constexpr long double fr1CharX = 9.6L;   // width of one character cell
+inline constexpr int fr1CharY = 17;             // height of one character cell
 
 inline constexpr TColor clTransparent = 536870911; // no colour
 inline constexpr TColor clBlack = 0;

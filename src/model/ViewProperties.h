@@ -55,10 +55,12 @@ void AddMemoProperties(TClassBuilder<C>& b)
     AddFillColorProperty(b, &C::FillSlot).Never();
     AddDataFieldProperty(b);
     AddDataSetProperties(b);
-    b.Object("DisplayFormat", &TfrxFormat::StaticClass, [](M& m) { return &m.DisplayFormat(); })
-        .StoredWhen(When<M>([](const M& m) { return m.Formats.Count() == 1; }));
-    b.String("ExpressionDelimiters", &M::ExpressionDelimiters)
-        .StoredWhen(When<M>([](const M& m) { return m.ExpressionDelimiters != "[,]"; }));
+    b.Object("DisplayFormat", &TfrxFormat::StaticClass, [](M& m) {
+         return &m.DisplayFormat();
+     }).StoredWhen(When<M>([](const M& m) { return m.Formats.Count() == 1; }));
+    b.String("ExpressionDelimiters", &M::ExpressionDelimiters).StoredWhen(When<M>([](const M& m) {
+        return m.ExpressionDelimiters != "[,]";
+    }));
     b.Reference("FlowTo", &M::FlowTo);
     AddFontProperty(b);
     AddFrameProperty(b);
@@ -68,10 +70,11 @@ void AddMemoProperties(TClassBuilder<C>& b)
     b.Extended("GapY", &M::GapY).StoredWhen(When<M>([](const M& m) { return m.GapY != 1; }));
     b.Enum("HAlign", HAlignEnum(), &M::HAlign).WithDefault(haLeft);
     b.Boolean("HideZeros", &M::HideZeros).WithDefault(false);
-    b.Object("Highlight", &TfrxHighlight::StaticClass, [](M& m) { return &m.Highlight(); })
-        .StoredWhen(When<M>([](const M& m) {
-            return m.Highlights.Count() == 1 && !Trim(m.Highlights[0].Condition).empty();
-        }));
+    b.Object("Highlight", &TfrxHighlight::StaticClass, [](M& m) {
+         return &m.Highlight();
+     }).StoredWhen(When<M>([](const M& m) {
+        return m.Highlights.Count() == 1 && !Trim(m.Highlights[0].Condition).empty();
+    }));
     b.Extended("LineSpacing", &M::LineSpacing).StoredWhen(When<M>([](const M& m) { return m.LineSpacing != 2; }));
     // The memo text travels as the element's Text attribute.
     b.WideStrings("Memo", [](M& m) -> TWideStrings& { return m.Memo; });
@@ -88,8 +91,10 @@ void AddMemoProperties(TClassBuilder<C>& b)
     b.Boolean("Wysiwyg", &M::Wysiwyg).WithDefault(true);
     b.Enum("VAlign", VAlignEnum(), &M::VAlign).WithDefault(vaTop);
     // A single format or highlight travels as the DisplayFormat / Highlight attributes.
-    b.Collection("Formats", [](C& m) -> TfrxCollection& { return m.Formats; }, 2);
-    b.Collection("Highlights", [](C& m) -> TfrxCollection& { return m.Highlights; }, 2);
+    b.Collection(
+        "Formats", [](C& m) -> TfrxCollection& { return m.Formats; }, 2);
+    b.Collection(
+        "Highlights", [](C& m) -> TfrxCollection& { return m.Highlights; }, 2);
 }
 
 } // namespace orv

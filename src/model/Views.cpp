@@ -66,8 +66,8 @@ const TEnumInfo& VAlignEnum()
 
 const TEnumInfo& AlignEnum()
 {
-    static const TEnumInfo info("TfrxAlign", {"baNone", "baLeft", "baRight", "baCenter", "baWidth", "baBottom",
-                                              "baClient"});
+    static const TEnumInfo info("TfrxAlign",
+                                {"baNone", "baLeft", "baRight", "baCenter", "baWidth", "baBottom", "baClient"});
     return info;
 }
 
@@ -112,9 +112,7 @@ const TClassInfo& TfrxStretcheable::StaticClass()
 
 // --- memos ---
 
-TfrxCustomMemoView::TfrxCustomMemoView(TComponent* AOwner) : TfrxStretcheable(AOwner)
-{
-}
+TfrxCustomMemoView::TfrxCustomMemoView(TComponent* AOwner) : TfrxStretcheable(AOwner) {}
 
 const TClassInfo& TfrxCustomMemoView::StaticClass()
 {
@@ -144,10 +142,9 @@ const TClassInfo& TfrxSysMemoView::StaticClass()
     static const auto info =
         MakeClass<TfrxSysMemoView>("TfrxSysMemoView", &TfrxCustomMemoView::StaticClass(), [](auto& b) {
             AddMemoProperties(b);
-            for (const char* name : {"AllowExpressions", "AllowHTMLTags", "BrushStyle", "Clipped", "Color",
-                                     "DataField", "DataSet", "DataSetName", "ExpressionDelimiters", "FlowTo",
-                                     "LineSpacing", "ParagraphGap", "Underlines", "UseDefaultCharset", "WordBreak",
-                                     "Wysiwyg"})
+            for (const char* name : {"AllowExpressions", "AllowHTMLTags", "BrushStyle", "Clipped", "Color", "DataField",
+                                     "DataSet", "DataSetName", "ExpressionDelimiters", "FlowTo", "LineSpacing",
+                                     "ParagraphGap", "Underlines", "UseDefaultCharset", "WordBreak", "Wysiwyg"})
                 b.Hide(name);
             b.Creatable();
         });
@@ -254,9 +251,8 @@ const TClassInfo& TfrxCustomLineView::StaticClass()
 
 const TClassInfo& TfrxLineView::StaticClass()
 {
-    static const auto info = MakeClass<TfrxLineView>("TfrxLineView", &TfrxCustomLineView::StaticClass(), [](auto& b) {
-        b.Creatable();
-    });
+    static const auto info =
+        MakeClass<TfrxLineView>("TfrxLineView", &TfrxCustomLineView::StaticClass(), [](auto& b) { b.Creatable(); });
     return *info;
 }
 
@@ -293,8 +289,9 @@ const TClassInfo& TfrxPictureView::StaticClass()
         b.String("FileLink", &P::FileLink);
         b.Integer("ImageIndex", &P::ImageIndex).StoredWhen(When<P>([](const P& p) { return p.IsImageIndexStored; }));
         b.Boolean("KeepAspectRatio", &P::KeepAspectRatio).WithDefault(true);
-        b.Object("Picture", &TPicture::StaticClass, [](P& p) { return &p.Picture; })
-            .StoredWhen(When<P>([](const P& p) { return p.IsPictureStored; }));
+        b.Object("Picture", &TPicture::StaticClass, [](P& p) {
+             return &p.Picture;
+         }).StoredWhen(When<P>([](const P& p) { return p.IsPictureStored; }));
         b.Boolean("Stretched", &P::Stretched).WithDefault(true);
         b.String("TagStr", &P::TagStr);
         b.String("URL", &P::URL).Never();

@@ -131,10 +131,14 @@ private:
         const long double a = u * FAlong;
         const long double c = v * FCross;
         switch (FQuarters) {
-        case 1: return {FR.Left + c, FR.Bottom - a};
-        case 2: return {FR.Right - a, FR.Bottom - c};
-        case 3: return {FR.Right - c, FR.Top + a};
-        default: return {FR.Left + a, FR.Top + c};
+        case 1:
+            return {FR.Left + c, FR.Bottom - a};
+        case 2:
+            return {FR.Right - a, FR.Bottom - c};
+        case 3:
+            return {FR.Right - c, FR.Top + a};
+        default:
+            return {FR.Left + a, FR.Top + c};
         }
     }
 

@@ -25,14 +25,14 @@ struct TToken {
     TItemKind Kind;
 };
 constexpr std::array<TToken, 9> kTokens = {{{"&A;", ikSetA},
-                                           {"&B;", ikSetB},
-                                           {"&C;", ikSetC},
-                                           {"&S;", ikShift},
-                                           {"&1;", ikFnc1},
-                                           {"&2;", ikFnc2},
-                                           {"&3;", ikFnc3},
-                                           {"&4;", ikFnc4},
-                                           {"&FNC1;", ikFnc1}}};
+                                            {"&B;", ikSetB},
+                                            {"&C;", ikSetC},
+                                            {"&S;", ikShift},
+                                            {"&1;", ikFnc1},
+                                            {"&2;", ikFnc2},
+                                            {"&3;", ikFnc3},
+                                            {"&4;", ikFnc4},
+                                            {"&FNC1;", ikFnc1}}};
 
 // Symbol widths by value (bar, space, ... six modules each), the stop last.
 constexpr std::array<const char*, 107> kSymbols = {
@@ -133,15 +133,33 @@ private:
     void WriteItem(const TItem& item)
     {
         switch (item.Kind) {
-        case ikSetA: SwitchTo(ikSetA, kCodeA); break;
-        case ikSetB: SwitchTo(ikSetB, kCodeB); break;
-        case ikSetC: SwitchTo(ikSetC, kCodeC); break;
-        case ikShift: Shift(); break;
-        case ikFnc1: FValues.push_back(kFnc1); break;
-        case ikFnc2: Push(FSet != ikSetC, kFnc2); break;
-        case ikFnc3: Push(FSet != ikSetC, kFnc3); break;
-        case ikFnc4: Push(FSet != ikSetC, FSet == ikSetA ? kFnc4InA : kFnc4InB); break;
-        case ikChar: FSet == ikSetC ? DigitPair() : Push(true, CharValue(FSet, item.C)); break;
+        case ikSetA:
+            SwitchTo(ikSetA, kCodeA);
+            break;
+        case ikSetB:
+            SwitchTo(ikSetB, kCodeB);
+            break;
+        case ikSetC:
+            SwitchTo(ikSetC, kCodeC);
+            break;
+        case ikShift:
+            Shift();
+            break;
+        case ikFnc1:
+            FValues.push_back(kFnc1);
+            break;
+        case ikFnc2:
+            Push(FSet != ikSetC, kFnc2);
+            break;
+        case ikFnc3:
+            Push(FSet != ikSetC, kFnc3);
+            break;
+        case ikFnc4:
+            Push(FSet != ikSetC, FSet == ikSetA ? kFnc4InA : kFnc4InB);
+            break;
+        case ikChar:
+            FSet == ikSetC ? DigitPair() : Push(true, CharValue(FSet, item.C));
+            break;
         }
     }
 

@@ -152,11 +152,9 @@ TBarcodePattern BuildEan8(const TBarcodeSource& source)
 
 TBarcodePattern BuildEan13(const TBarcodeSource& source)
 {
-    const std::string d =
-        CompleteDigits(source.Text, 12, source.Modulo10, Modulo10CheckDigit, barcodemsg::Ean13Length);
+    const std::string d = CompleteDigits(source.Text, 12, source.Modulo10, Modulo10CheckDigit, barcodemsg::Ean13Length);
     const std::string_view v = d;
-    return {kGuard + LeftDigits(v.substr(1, 6), kEan13Parity[d[0] - '0']) + kCentre + RightDigits(v.substr(7)) +
-                kGuard,
+    return {kGuard + LeftDigits(v.substr(1, 6), kEan13Parity[d[0] - '0']) + kCentre + RightDigits(v.substr(7)) + kGuard,
             d};
 }
 

@@ -17,7 +17,10 @@
 namespace orv {
 namespace {
 
-std::string N(long double v) { return FormatNumber(v); }
+std::string N(long double v)
+{
+    return FormatNumber(v);
+}
 
 const TFontFace& FaceOf(const TFont& font)
 {
@@ -42,8 +45,9 @@ void WriteBarcode(TfrxView& view, TPdfVectorPainter& p)
 {
     auto& barcode = static_cast<TfrxBarCodeView&>(view);
     if (barcode.Color() != clTransparent)
-        Fill(p, {barcode.AbsLeft(), barcode.AbsTop(), barcode.AbsLeft() + barcode.Width(),
-                 barcode.AbsTop() + barcode.Height()},
+        Fill(p,
+             {barcode.AbsLeft(), barcode.AbsTop(), barcode.AbsLeft() + barcode.Width(),
+              barcode.AbsTop() + barcode.Height()},
              barcode.Color());
     const TBarcodeDrawing drawing = barcode.Draw(TFaceTextMetrics());
     for (const TBarcodeRect& r : drawing.Rects)

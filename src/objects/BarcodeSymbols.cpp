@@ -50,9 +50,9 @@ namespace {
 
 // Where the six UPC-E digits (a to f) stand in the UPC-A number after its
 // number system, by the last UPC-E digit.
-constexpr std::array<const char*, 10> kUpcEExpansion = {
-    "abf0000cde", "abf0000cde", "abf0000cde", "abc00000de", "abcd00000e",
-    "abcde0000f", "abcde0000f", "abcde0000f", "abcde0000f", "abcde0000f"};
+constexpr std::array<const char*, 10> kUpcEExpansion = {"abf0000cde", "abf0000cde", "abf0000cde", "abc00000de",
+                                                        "abcd00000e", "abcde0000f", "abcde0000f", "abcde0000f",
+                                                        "abcde0000f", "abcde0000f"};
 
 } // namespace
 

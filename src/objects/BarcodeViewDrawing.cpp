@@ -101,10 +101,18 @@ TBarcodeDrawing TfrxBarCodeView::Draw(const TBarcodeTextMetrics& metrics)
     const long double before = FBarcode.ExtraBefore() * zoom;
     const long double after = FBarcode.ExtraAfter() * zoom;
     switch (BarcodeQuarterTurns(Rotation)) {
-    case 1: r.Bottom -= before, r.Top += after; break;
-    case 2: r.Right -= before, r.Left += after; break;
-    case 3: r.Top += before, r.Bottom -= after; break;
-    default: r.Left += before, r.Right -= after; break;
+    case 1:
+        r.Bottom -= before, r.Top += after;
+        break;
+    case 2:
+        r.Right -= before, r.Left += after;
+        break;
+    case 3:
+        r.Top += before, r.Bottom -= after;
+        break;
+    default:
+        r.Left += before, r.Right -= after;
+        break;
     }
     return FBarcode.Draw(r, ShowText, &metrics);
 }

@@ -9,7 +9,10 @@
 namespace orv {
 namespace {
 
-std::string N(long double v) { return FormatNumber(v); }
+std::string N(long double v)
+{
+    return FormatNumber(v);
+}
 
 // The mark as path operators, in the order the styles list them.
 std::string MarkPath(const TfrxCheckBoxView& box, TPdfVectorPainter& p, bool& heavy)
@@ -26,11 +29,13 @@ std::string MarkPath(const TfrxCheckBoxView& box, TPdfVectorPainter& p, bool& he
         return P(x + w / 4, y + h / 4) + " m " + P(x + w - w / 4, y + h - h / 4) + " l " + P(x + w - w / 4, y + h / 4) +
                " m " + P(x + w / 4, y + h - h / 4) + " l";
     case Check:
-        return P(x + w / 5, y + h / 2) + " m " + P(x + w / 3, y + h - h / 4) + " l " + P(x + w - w / 5, y + h / 7) + " l";
+        return P(x + w / 5, y + h / 2) + " m " + P(x + w / 3, y + h - h / 4) + " l " + P(x + w - w / 5, y + h / 7) +
+               " l";
     case LineCross:
         return P(x, y) + " m " + P(x + w, y + h) + " l " + P(x + w, y) + " m " + P(x, y + h) + " l";
     case Plus:
-        return P(x, y + h / 2) + " m " + P(x + w, y + h / 2) + " l " + P(x + w / 2, y) + " m " + P(x + w / 2, y + h) + " l";
+        return P(x, y + h / 2) + " m " + P(x + w, y + h / 2) + " l " + P(x + w / 2, y) + " m " + P(x + w / 2, y + h) +
+               " l";
     case Minus:
         return P(x, y + h / 2) + " m " + P(x + w, y + h / 2) + " l";
     case None:
@@ -46,7 +51,8 @@ void WriteCheckBox(TfrxView& view, TPdfVectorPainter& p)
     auto& box = static_cast<TfrxCheckBoxView&>(view);
     const long double x = box.AbsLeft(), y = box.AbsTop(), w = box.Width(), h = box.Height();
     const long double fw = box.Frame.Width();
-    const std::string rect = N(p.ToPageX(x)) + " " + N(p.ToPageY(y + h)) + " " + N(w * 0.75L) + " " + N(h * 0.75L) + " re";
+    const std::string rect =
+        N(p.ToPageX(x)) + " " + N(p.ToPageY(y + h)) + " " + N(w * 0.75L) + " " + N(h * 0.75L) + " re";
     p.Line("[] 0 d");
     if (box.Color() != clTransparent) {
         p.Line(p.ColorText(box.Color()) + " rg");

@@ -34,24 +34,23 @@ TfrxCheckBoxView::TfrxCheckBoxView(TComponent* AOwner) : TfrxView(AOwner)
 
 const TClassInfo& TfrxCheckBoxView::StaticClass()
 {
-    static const auto info =
-        MakeClass<TfrxCheckBoxView>("TfrxCheckBoxView", &TfrxView::StaticClass(), [](auto& b) {
-            using V = TfrxCheckBoxView;
-            AddBrushStyleProperty(b, &V::FillSlot);
-            b.Color("CheckColor", &V::CheckColor);
-            b.Boolean("Checked", &V::Checked).WithDefault(true);
-            b.Enum("CheckStyle", CheckStyleEnum(), &V::CheckStyle);
-            AddFillColorProperty(b, &V::FillSlot);
-            b.Integer("Cursor", &V::Cursor).WithDefault(0);
-            AddDataFieldProperty(b);
-            AddDataSetProperties(b);
-            b.String("Expression", &V::Expression);
-            AddFrameProperty(b);
-            b.String("TagStr", &V::TagStr);
-            b.Enum("UncheckStyle", UncheckStyleEnum(), &V::UncheckStyle).WithDefault(usEmpty);
-            b.String("URL", &V::URL).Never();
-            b.Creatable();
-        });
+    static const auto info = MakeClass<TfrxCheckBoxView>("TfrxCheckBoxView", &TfrxView::StaticClass(), [](auto& b) {
+        using V = TfrxCheckBoxView;
+        AddBrushStyleProperty(b, &V::FillSlot);
+        b.Color("CheckColor", &V::CheckColor);
+        b.Boolean("Checked", &V::Checked).WithDefault(true);
+        b.Enum("CheckStyle", CheckStyleEnum(), &V::CheckStyle);
+        AddFillColorProperty(b, &V::FillSlot);
+        b.Integer("Cursor", &V::Cursor).WithDefault(0);
+        AddDataFieldProperty(b);
+        AddDataSetProperties(b);
+        b.String("Expression", &V::Expression);
+        AddFrameProperty(b);
+        b.String("TagStr", &V::TagStr);
+        b.Enum("UncheckStyle", UncheckStyleEnum(), &V::UncheckStyle).WithDefault(usEmpty);
+        b.String("URL", &V::URL).Never();
+        b.Creatable();
+    });
     return *info;
 }
 

@@ -41,8 +41,9 @@ long double SnapPaper(long double millimetres, long double cell, long double (*s
 template <class C>
 void AddFontStyleProperty(TClassBuilder<C>& b)
 {
-    b.Set("FontStyle", DMPFontStyleEnum(), &C::FontStyle, &C::SetFontStyle)
-        .StoredWhen(When<C>([](const C& c) { return !c.ParentFont(); }));
+    b.Set("FontStyle", DMPFontStyleEnum(), &C::FontStyle, &C::SetFontStyle).StoredWhen(When<C>([](const C& c) {
+        return !c.ParentFont();
+    }));
 }
 
 template <class C>
@@ -65,9 +66,9 @@ void SetSharedFont(C& c, bool value)
 
 const TEnumInfo& DMPFontStyleEnum()
 {
-    static const TEnumInfo info("TfrxDMPFontStyle", {"fsxBold", "fsxItalic", "fsxUnderline", "fsxSuperScript",
-                                                     "fsxSubScript", "fsxCondensed", "fsxWide", "fsx12cpi",
-                                                     "fsx15cpi"});
+    static const TEnumInfo info("TfrxDMPFontStyle",
+                                {"fsxBold", "fsxItalic", "fsxUnderline", "fsxSuperScript", "fsxSubScript",
+                                 "fsxCondensed", "fsxWide", "fsx12cpi", "fsx15cpi"});
     return info;
 }
 
@@ -189,9 +190,8 @@ const TClassInfo& TfrxDMPMemoView::StaticClass()
             using M = TfrxDMPMemoView;
             AddMemoProperties(b);
             for (const char* name : {"AllowHTMLTags", "BrushStyle", "CharSpacing", "Clipped", "Color", "Font",
-                                     "FillType", "Fill", "GapX", "GapY", "Highlight", "LineSpacing",
-                                     "ParagraphGap", "Rotation", "Style", "Underlines", "UseDefaultCharset",
-                                     "WordBreak", "Wysiwyg"})
+                                     "FillType", "Fill", "GapX", "GapY", "Highlight", "LineSpacing", "ParagraphGap",
+                                     "Rotation", "Style", "Underlines", "UseDefaultCharset", "WordBreak", "Wysiwyg"})
                 b.Hide(name);
             AddDMPParentFontProperty(b);
             AddFontStyleProperty(b);

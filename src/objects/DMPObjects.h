@@ -12,7 +12,15 @@
 namespace orv {
 
 enum TfrxDMPFontStyle {
-    fsxBold, fsxItalic, fsxUnderline, fsxSuperScript, fsxSubScript, fsxCondensed, fsxWide, fsx12cpi, fsx15cpi
+    fsxBold,
+    fsxItalic,
+    fsxUnderline,
+    fsxSuperScript,
+    fsxSubScript,
+    fsxCondensed,
+    fsxWide,
+    fsx12cpi,
+    fsx15cpi
 };
 using TfrxDMPFontStyles = TSet<TfrxDMPFontStyle>;
 

@@ -9,7 +9,10 @@
 namespace orv {
 namespace {
 
-int Channel(TColor color, int shift) { return static_cast<int>((color >> shift) & 0xFF); }
+int Channel(TColor color, int shift)
+{
+    return static_cast<int>((color >> shift) & 0xFF);
+}
 
 // Colour i of n steps from Begin towards End.
 TColor Step(TColor begin, TColor end, int i, int n)
@@ -57,7 +60,8 @@ void Elliptic(TBitmapCanvas& canvas, const TDeviceRect& r, TColor begin, TColor 
     const double dx = (w / 4.0 + w / 2.0) / 155, dy = (h / 4.0 + h / 2.0) / 155;
     for (int i = 0; i <= 155; ++i) {
         left += dx, right -= dx, top += dy, bottom -= dy;
-        FillEllipse(off, {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)},
+        FillEllipse(off,
+                    {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)},
                     Step(begin, end, i, 155));
     }
     canvas.DrawPicture(r, off);
@@ -110,14 +114,21 @@ void DrawGradient(TBitmapCanvas& canvas, const TDeviceRect& r, TColor begin, TCo
         double left = r.Left, top = r.Top, right = r.Right, bottom = r.Bottom;
         for (int i = 0; i <= 255; ++i) {
             left += w / 2.0 / 255, right -= w / 2.0 / 255, top += h / 2.0 / 255, bottom -= h / 2.0 / 255;
-            Fill(canvas, {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)},
+            Fill(canvas,
+                 {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)},
                  Step(begin, end, i, 255));
         }
         break;
     }
-    case gsElliptic: Elliptic(canvas, r, begin, end); break;
-    case gsVertCenter: Centred(canvas, r, begin, end, true); break;
-    case gsHorizCenter: Centred(canvas, r, begin, end, false); break;
+    case gsElliptic:
+        Elliptic(canvas, r, begin, end);
+        break;
+    case gsVertCenter:
+        Centred(canvas, r, begin, end, true);
+        break;
+    case gsHorizCenter:
+        Centred(canvas, r, begin, end, false);
+        break;
     }
 }
 

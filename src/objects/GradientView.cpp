@@ -19,17 +19,16 @@ int Channel(TColor color, int shift)
 
 const TClassInfo& TfrxGradientView::StaticClass()
 {
-    static const auto info =
-        MakeClass<TfrxGradientView>("TfrxGradientView", &TfrxView::StaticClass(), [](auto& b) {
-            using V = TfrxGradientView;
-            b.Color("BeginColor", &V::BeginColor).StoredWhen(When<V>([](const V& v) { return v.BeginColor != kWhite; }));
-            b.Color("EndColor", &V::EndColor).StoredWhen(When<V>([](const V& v) { return v.EndColor != kGrey; }));
-            b.Enum("Style", GradientStyleEnum(), &V::Style);
-            AddFrameProperty(b);
-            // Read back it is the blend's middle, so it is not written.
-            b.Color("Color", &V::BlendColor, &V::SetColor).Never();
-            b.Creatable();
-        });
+    static const auto info = MakeClass<TfrxGradientView>("TfrxGradientView", &TfrxView::StaticClass(), [](auto& b) {
+        using V = TfrxGradientView;
+        b.Color("BeginColor", &V::BeginColor).StoredWhen(When<V>([](const V& v) { return v.BeginColor != kWhite; }));
+        b.Color("EndColor", &V::EndColor).StoredWhen(When<V>([](const V& v) { return v.EndColor != kGrey; }));
+        b.Enum("Style", GradientStyleEnum(), &V::Style);
+        AddFrameProperty(b);
+        // Read back it is the blend's middle, so it is not written.
+        b.Color("Color", &V::BlendColor, &V::SetColor).Never();
+        b.Creatable();
+    });
     return *info;
 }
 

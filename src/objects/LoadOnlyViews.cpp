@@ -41,8 +41,8 @@ const TClassInfo& TfrxCrossView::StaticClass()
 
 const TClassInfo& TfrxOLEView::StaticClass()
 {
-    static const auto info = MakeClass<TfrxOLEView>("TfrxOLEView", &TfrxView::StaticClass(),
-                                                    [](auto& b) { AddCommonViewProperties(b); });
+    static const auto info =
+        MakeClass<TfrxOLEView>("TfrxOLEView", &TfrxView::StaticClass(), [](auto& b) { AddCommonViewProperties(b); });
     return *info;
 }
 

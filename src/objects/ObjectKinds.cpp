@@ -54,9 +54,9 @@ void RegisterDotMatrixClasses()
 
 void RegisterAllObjectKinds()
 {
-    for (void (*registerKind)() : {RegisterBarCodeClasses, RegisterRichClasses, RegisterGradientClasses,
-                                   RegisterCheckBoxClasses, RegisterCrossClasses, RegisterOLEClasses,
-                                   RegisterDotMatrixClasses})
+    for (void (*registerKind)() :
+         {RegisterBarCodeClasses, RegisterRichClasses, RegisterGradientClasses, RegisterCheckBoxClasses,
+          RegisterCrossClasses, RegisterOLEClasses, RegisterDotMatrixClasses})
         registerKind();
 }
 

@@ -40,7 +40,7 @@ bool TfrxExportRun::Run()
     if (FFilter.ShowDialog && FFilter.RunOptionsDialog() != 1)
         return false;
     if (FFilter.CurrentPageOnly)
-        FFilter.PageRange = std::to_string(1);  // a console job has no preview: its first page
+        FFilter.PageRange = std::to_string(1); // a console job has no preview: its first page
     FReport.Terminated = false;
     TfrxPreviewPages& pages = FReport.PreviewPages();
     FPages = ParsePageRange(FFilter.PageRange, pages.Count());

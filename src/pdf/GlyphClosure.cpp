@@ -15,8 +15,10 @@ class ClosureWalk {
 public:
     explicit ClosureWalk(const TrueTypeFont& font) : FFont(font), FMarks(font.NumGlyphs(), Mark::None) {}
 
-    void Visit(std::uint16_t root) {
-        if (FMarks[root] != Mark::None) return;
+    void Visit(std::uint16_t root)
+    {
+        if (FMarks[root] != Mark::None)
+            return;
         Open(root);
         while (!FPath.empty()) {
             Frame& top = FPath.back();
@@ -27,17 +29,21 @@ public:
             }
             const std::uint16_t component = top.Components[top.Next++];
             if (component >= FFont.NumGlyphs())
-                ThrowFontError(Format(ttfmsg::MissingComponent, {std::to_string(top.Glyph), std::to_string(component)}));
+                ThrowFontError(
+                    Format(ttfmsg::MissingComponent, {std::to_string(top.Glyph), std::to_string(component)}));
             if (FMarks[component] == Mark::Open)
                 ThrowFontError(Format(ttfmsg::CompositeLoop, {std::to_string(component)}));
-            if (FMarks[component] == Mark::None) Open(component);
+            if (FMarks[component] == Mark::None)
+                Open(component);
         }
     }
 
-    std::vector<std::uint16_t> Glyphs() const {
+    std::vector<std::uint16_t> Glyphs() const
+    {
         std::vector<std::uint16_t> glyphs;
         for (std::size_t g = 0; g < FMarks.size(); ++g)
-            if (FMarks[g] == Mark::Done) glyphs.push_back(std::uint16_t(g));
+            if (FMarks[g] == Mark::Done)
+                glyphs.push_back(std::uint16_t(g));
         return glyphs;
     }
 
@@ -51,7 +57,8 @@ private:
 
     // Simple glyphs are done at once; only composites go on the path, so its
     // length is the nesting depth.
-    void Open(std::uint16_t glyph) {
+    void Open(std::uint16_t glyph)
+    {
         std::vector<std::uint16_t> components = ttf::glyf::Components(FFont.Glyph(glyph), glyph);
         if (components.empty()) {
             FMarks[glyph] = Mark::Done;
@@ -70,11 +77,13 @@ private:
 
 } // namespace
 
-std::vector<std::uint16_t> CloseGlyphSet(const TrueTypeFont& font, std::span<const std::uint16_t> glyphs) {
+std::vector<std::uint16_t> CloseGlyphSet(const TrueTypeFont& font, std::span<const std::uint16_t> glyphs)
+{
     ClosureWalk walk(font);
     walk.Visit(0);
     for (std::uint16_t g : glyphs)
-        if (g < font.NumGlyphs()) walk.Visit(g);
+        if (g < font.NumGlyphs())
+            walk.Visit(g);
     return walk.Glyphs();
 }
 

@@ -17,7 +17,7 @@ public:
 private:
     friend TfrxPageSelection ParsePageRange(std::string_view text, int total);
     bool FAll = true;
-    std::vector<bool> FPages;  // index = page number
+    std::vector<bool> FPages; // index = page number
 };
 
 // Spaces are ignored; an empty text means every page; "A-" runs to Total;

@@ -26,7 +26,10 @@ std::unique_ptr<TReplacingFile> OpenFile(const TfrxPDFExport& settings)
     return std::make_unique<TReplacingFile>(settings.FileName);
 }
 
-std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
+std::string Ref(int number)
+{
+    return std::to_string(number) + " 0 R";
+}
 
 } // namespace
 
@@ -48,7 +51,7 @@ TPdfDocument::TPdfDocument(const TfrxPDFExport& settings, TfrxReport& report)
     FOut.Line("%PDF-1.5");
     // A comment of bytes above 127 tells transfer programs the file is binary.
     FOut.Line("%\xE2\xE3\xCF\xD3");
-    FOut.ReserveObjectNumber();  // 1: the pages tree, written last
+    FOut.ReserveObjectNumber(); // 1: the pages tree, written last
 }
 
 TPdfDocument::~TPdfDocument() = default;
@@ -62,9 +65,18 @@ const TViewVector* TPdfDocument::VectorRoutine(const TfrxView& view)
     return it->second;
 }
 
-bool TPdfDocument::Compressed() const { return FSettings.Compressed; }
-bool TPdfDocument::Background() const { return FSettings.Background; }
-bool TPdfDocument::PrintOptimized() const { return FSettings.PrintOptimized; }
+bool TPdfDocument::Compressed() const
+{
+    return FSettings.Compressed;
+}
+bool TPdfDocument::Background() const
+{
+    return FSettings.Background;
+}
+bool TPdfDocument::PrintOptimized() const
+{
+    return FSettings.PrintOptimized;
+}
 
 void TPdfDocument::StartPage(TfrxReportPage& page, int index)
 {
@@ -201,9 +213,8 @@ void TPdfDocument::WriteInfo(int)
     const std::string date = FOut.Protected() ? FOut.TextString(Cp1252ToUtf16(clock)) : "(" + clock + ")";
     FOut.Line("<<");
     const std::pair<const char*, const std::u16string*> entries[] = {
-        {"/Title ", &FSettings.Title},       {"/Author ", &FSettings.Author},
-        {"/Subject ", &FSettings.Subject},   {"/Keywords ", &FSettings.Keywords},
-        {"/Creator ", &FSettings.Creator},   {"/Producer ", &FSettings.Producer},
+        {"/Title ", &FSettings.Title},       {"/Author ", &FSettings.Author},   {"/Subject ", &FSettings.Subject},
+        {"/Keywords ", &FSettings.Keywords}, {"/Creator ", &FSettings.Creator}, {"/Producer ", &FSettings.Producer},
     };
     for (const auto& [key, value] : entries)
         FOut.Line(key + FOut.TextString(*value));
@@ -222,9 +233,10 @@ void TPdfDocument::WriteLinks()
         FOut.Line("/Subtype /Link");
         FOut.Line("/Rect [" + link.Rect + "]");
         if (!link.URI.empty()) {
-            for (const std::string& line : {std::string("/BS << /W 0 >>"), std::string("/A <<"),
-                                            "/URI " + (FOut.Protected() ? FOut.String(LiteralBytes(link.URI)) : link.URI),
-                                            std::string("/Type /Action"), std::string("/S /URI"), std::string(">>")})
+            for (const std::string& line :
+                 {std::string("/BS << /W 0 >>"), std::string("/A <<"),
+                  "/URI " + (FOut.Protected() ? FOut.String(LiteralBytes(link.URI)) : link.URI),
+                  std::string("/Type /Action"), std::string("/S /URI"), std::string(">>")})
                 FOut.Line(line);
         } else {
             FOut.Line("/Border [16 16 0]");
@@ -247,9 +259,12 @@ void TPdfDocument::WriteCatalog(int, int outline)
         FOut.Line("/Outlines " + Ref(outline));
     FOut.Line("/ViewerPreferences <<");
     const std::pair<bool, const char*> preferences[] = {
-        {!FSettings.Title.empty(), "/DisplayDocTitle true"}, {FSettings.HideToolbar, "/HideToolbar true"},
-        {FSettings.HideMenubar, "/HideMenubar true"},         {FSettings.HideWindowUI, "/HideWindowUI true"},
-        {FSettings.FitWindow, "/FitWindow true"},             {FSettings.CenterWindow, "/CenterWindow true"},
+        {!FSettings.Title.empty(), "/DisplayDocTitle true"},
+        {FSettings.HideToolbar, "/HideToolbar true"},
+        {FSettings.HideMenubar, "/HideMenubar true"},
+        {FSettings.HideWindowUI, "/HideWindowUI true"},
+        {FSettings.FitWindow, "/FitWindow true"},
+        {FSettings.CenterWindow, "/CenterWindow true"},
         {!FSettings.PrintScaling, "/PrintScaling /None"},
     };
     for (const auto& [on, text] : preferences)

@@ -28,9 +28,9 @@ class TPdfPageContent;
 struct TfrxPDFAnnot {
     int ObjectNumber = 0;
     std::string Rect;
-    std::string URI;       // empty for a link inside the document
-    int DestPage = -1;     // prepared page index
-    long long DestY = 0;   // points
+    std::string URI;     // empty for a link inside the document
+    int DestPage = -1;   // prepared page index
+    long long DestY = 0; // points
 };
 
 class TPdfDocument {
@@ -84,15 +84,15 @@ private:
     std::unique_ptr<TReplacingFile> FFile;
     TPdfObjectWriter FOut;
     std::string FFileIdentifier;
-    std::unique_ptr<TPdfSecurity> FSecurity;  // a protected document's encryption
+    std::unique_ptr<TPdfSecurity> FSecurity; // a protected document's encryption
     TfrxPDFFontList FFonts;
     std::vector<TfrxPDFAnnot> FLinks;
     std::map<const class TClassInfo*, const std::function<void(TfrxView&, TPdfVectorPainter&)>*> FRoutines;
-    std::map<std::string, int> FImages;  // digest of an image's data → its object
-    std::map<std::string, int> FDrawn;   // what a view's drawing depends on → its image
+    std::map<std::string, int> FImages; // digest of an image's data → its object
+    std::map<std::string, int> FDrawn;  // what a view's drawing depends on → its image
     std::vector<int> FPageObjects;
-    std::map<int, int> FPageObjectOf;          // prepared page index → page object
-    std::map<int, long double> FPageHeightOf;  // prepared page index → height in points
+    std::map<int, int> FPageObjectOf;         // prepared page index → page object
+    std::map<int, long double> FPageHeightOf; // prepared page index → height in points
     std::unique_ptr<TPdfPageContent> FPage;
     int FPageIndex = -1;
 };

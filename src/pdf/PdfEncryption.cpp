@@ -53,8 +53,7 @@ std::string PinnedIdentifier(const TfrxPDFExport& settings)
 TRandomSource PinnedRandom()
 {
     // MD5 in counter mode over a fixed seed: evenly spread, always the same.
-    return [counter = 0u, block = std::string(), used = std::size_t{0}](std::uint8_t* out,
-                                                                           std::size_t count) mutable {
+    return [counter = 0u, block = std::string(), used = std::size_t{0}](std::uint8_t* out, std::size_t count) mutable {
         for (std::size_t i = 0; i < count; ++i) {
             if (used == block.size()) {
                 block = Md5Bytes("pinned " + std::to_string(counter++));

@@ -53,15 +53,24 @@ std::tm FixedDate()
 
 } // namespace
 
-TPdfSources TPdfSources::System() { return {&ClockNow, &RandomIdentifier, nullptr}; }
+TPdfSources TPdfSources::System()
+{
+    return {&ClockNow, &RandomIdentifier, nullptr};
+}
 
-TPdfSources TPdfSources::Deterministic() { return {&FixedDate, nullptr, PinnedRandom()}; }
+TPdfSources TPdfSources::Deterministic()
+{
+    return {&FixedDate, nullptr, PinnedRandom()};
+}
 
 TfrxPDFExport::TfrxPDFExport(TComponent* AOwner) : TfrxCustomExportFilter(AOwner) {}
 
 TfrxPDFExport::~TfrxPDFExport() = default;
 
-std::string TfrxPDFExport::DescribeFilter() const { return pdfmsg::PDFexport; }
+std::string TfrxPDFExport::DescribeFilter() const
+{
+    return pdfmsg::PDFexport;
+}
 
 bool TfrxPDFExport::StartDocument()
 {
@@ -102,6 +111,9 @@ void TfrxPDFExport::FinishDocument()
     document->Finish();
 }
 
-void TfrxPDFExport::AbandonDocument() { FDocument.reset(); }
+void TfrxPDFExport::AbandonDocument()
+{
+    FDocument.reset();
+}
 
 } // namespace orv

@@ -45,11 +45,10 @@ char32_t NextCodePoint(std::u16string_view text, std::size_t& i)
 }
 
 // A ToUnicode map is a small PostScript program; its header and trailer are fixed.
-constexpr const char* kCMapHead =
-    "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+constexpr const char* kCMapHead = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                                  "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                                  "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                                  "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
 constexpr const char* kCMapTail = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 
 } // namespace
@@ -68,7 +67,10 @@ TfrxPDFFont::TfrxPDFFont(const TFontFace& face, int index) : FFace(face), FIndex
 
 TfrxPDFFont::~TfrxPDFFont() = default;
 
-const std::string& TfrxPDFFont::FamilyName() const { return FFace.FamilyName(); }
+const std::string& TfrxPDFFont::FamilyName() const
+{
+    return FFace.FamilyName();
+}
 
 std::string TfrxPDFFont::GlyphString(std::u16string_view text, bool rightToLeft)
 {
@@ -153,7 +155,8 @@ std::string TfrxPDFFont::Descriptor(const TrueTypeFont& font, const std::string&
            units(font.AdvanceWidth(0)) + " /FontFile2 " + std::to_string(fontFile) + " 0 R >>";
 }
 
-void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags, bool subsetGlyphs) const
+void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags,
+                               bool subsetGlyphs) const
 {
     const TrueTypeFont font(ReadFontFile(FFace.FilePath()), static_cast<unsigned>(FFace.FaceIndex()));
     std::vector<std::uint16_t> used;
@@ -163,8 +166,8 @@ void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<
     const bool collection = font.Data().compare(0, 4, "ttcf") == 0;
     const std::string file = subsetGlyphs || collection ? subset.Build() : font.Data();
     const std::string filter = compressed ? "/Filter /FlateDecode " : "";
-    const int fontFile = out.WriteStream(filter + "/Length1 " + std::to_string(file.size()),
-                                         compressed ? Deflate(file) : file);
+    const int fontFile =
+        out.WriteStream(filter + "/Length1 " + std::to_string(file.size()), compressed ? Deflate(file) : file);
     std::string tag = subset.Tag();
     for (unsigned variant = 1; tags.count(tag); ++variant)
         tag = subset.Tag(variant);
@@ -197,8 +200,8 @@ TfrxPDFFont& TfrxPDFFontList::Find(const std::string& filePath, int faceIndex)
     const auto key = std::make_pair(filePath, faceIndex);
     if (auto it = FByFace.find(key); it != FByFace.end())
         return *it->second;
-    FFonts.push_back(std::make_unique<TfrxPDFFont>(TFontFace::Open(filePath, faceIndex),
-                                                   static_cast<int>(FFonts.size())));
+    FFonts.push_back(
+        std::make_unique<TfrxPDFFont>(TFontFace::Open(filePath, faceIndex), static_cast<int>(FFonts.size())));
     FByFace.emplace(key, FFonts.back().get());
     return *FFonts.back();
 }

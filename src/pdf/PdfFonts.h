@@ -44,7 +44,8 @@ public:
     // far; this font's is added, different from all of them. Without SubsetGlyphs
     // the face's file goes in whole (a face of a collection is always
     // subset, which also takes it out of the collection).
-    void WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags, bool subsetGlyphs = true) const;
+    void WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags,
+                      bool subsetGlyphs = true) const;
 
 private:
     std::string ToUnicodeMap() const;
@@ -54,7 +55,7 @@ private:
 
     const TFontFace& FFace;
     int FIndex;
-    std::unique_ptr<TTextShaper> FShaper;  // made on first use
+    std::unique_ptr<TTextShaper> FShaper; // made on first use
     std::unordered_map<std::u16string, std::string> FShaped;
     // Glyph id → the text it shows (the first text met for it).
     std::map<std::uint16_t, std::u16string> FGlyphs;

@@ -24,16 +24,22 @@
 
 namespace orv {
 
-bool Hatched(TBrushStyle style) { return style != bsSolid && style != bsClear; }
+bool Hatched(TBrushStyle style)
+{
+    return style != bsSolid && style != bsClear;
+}
 
 namespace {
 
-constexpr long double kScale = 0.75L;            // points per report pixel
-constexpr long double kPrintOptimizedScale = 3;  // 288 dots per inch
-constexpr long double kHatchScale = 1;           // a hatch keeps its 8-pixel grid at 96 dots per inch
+constexpr long double kScale = 0.75L;           // points per report pixel
+constexpr long double kPrintOptimizedScale = 3; // 288 dots per inch
+constexpr long double kHatchScale = 1;          // a hatch keeps its 8-pixel grid at 96 dots per inch
 constexpr const char* kPageBackground = "_pagebackground";
 
-std::string N(long double v) { return FormatNumber(v); }
+std::string N(long double v)
+{
+    return FormatNumber(v);
+}
 
 // --- the registry ---
 
@@ -42,7 +48,7 @@ TViewRaster PictureRaster()
     TViewRaster raster;
     raster.Draw = [](TfrxView& view, TBitmapCanvas& canvas, const TDeviceRect& rect, long double scale) {
         auto& picture = static_cast<TfrxPictureView&>(view);
-        const TPictureViewLook look{picture.Stretched, picture.KeepAspectRatio, picture.Center,
+        const TPictureViewLook look{picture.Stretched,   picture.KeepAspectRatio,  picture.Center,
                                     picture.Transparent, picture.TransparentColor, picture.HightQuality};
         const std::string fault = DrawPictureView(canvas, rect, scale, scale, picture.Picture, look);
         return fault.empty() ? fault : view.Name() + ": " + fault;
@@ -202,10 +208,10 @@ void TPdfPageContent::DrawRaster(TfrxView& view, const TRasterJob& job, const st
         report.AddError(picmsg::Compose(picmsg::RasterReduced, {view.Name(), std::to_string(kMaxRasterPixels)}));
     const TDeviceRect device = ViewDeviceRect(rect.Left, rect.Top, rect.Width, rect.Height, plan.Scale, plan.Scale,
                                               plan.OffsetX, plan.OffsetY);
-    const std::string key = contentKey.empty() ? std::string()
-                                               : view.ClassInfo().Name() + " " + contentKey + " " +
-                                                     FillKey(view) + " " + std::to_string(job.Quality) + " " +
-                                                     GeometryKey(plan, device);
+    const std::string key = contentKey.empty()
+                                ? std::string()
+                                : view.ClassInfo().Name() + " " + contentKey + " " + FillKey(view) + " " +
+                                      std::to_string(job.Quality) + " " + GeometryKey(plan, device);
     int object = key.empty() ? 0 : FDocument.DrawnImage(key);
     if (object == 0) {
         TBitmap32 bitmap(plan.PixelWidth, plan.PixelHeight);
@@ -219,8 +225,8 @@ void TPdfPageContent::DrawRaster(TfrxView& view, const TRasterJob& job, const st
         }
         if (!fault.empty())
             report.AddError(fault);
-        object = FDocument.Image(EncodeJpeg(bitmap, job.Quality), ExtractSoftMask(bitmap), bitmap.Width(),
-                                 bitmap.Height());
+        object =
+            FDocument.Image(EncodeJpeg(bitmap, job.Quality), ExtractSoftMask(bitmap), bitmap.Width(), bitmap.Height());
         if (!key.empty())
             FDocument.RememberDrawnImage(key, object);
     }

@@ -16,8 +16,14 @@ namespace {
 
 constexpr long double kScale = 0.75L;
 
-long double R(long double v) { return std::nearbyint(v); }
-std::string N(long double v) { return FormatNumber(v); }
+long double R(long double v)
+{
+    return std::nearbyint(v);
+}
+std::string N(long double v)
+{
+    return FormatNumber(v);
+}
 
 // Rotations whose text runs up or down the memo exchange its width and height.
 bool Upright(int rotation)
@@ -33,10 +39,14 @@ TLayoutRect TextRect(const TfrxCustomMemoView& memo)
     int left = static_cast<int>(R(memo.AbsLeft())), top = static_cast<int>(R(memo.AbsTop()));
     int right = static_cast<int>(R(memo.AbsLeft() + memo.Width()));
     int bottom = static_cast<int>(R(memo.AbsTop() + memo.Height()));
-    if (f.Typ.Has(ftLeft)) left += static_cast<int>(R((fw - 1) / 2));
-    if (f.Typ.Has(ftRight)) right -= static_cast<int>(R(fw / 2));
-    if (f.Typ.Has(ftTop)) top += static_cast<int>(R((fw - 1) / 2));
-    if (f.Typ.Has(ftBottom)) bottom -= static_cast<int>(R(fw / 2));
+    if (f.Typ.Has(ftLeft))
+        left += static_cast<int>(R((fw - 1) / 2));
+    if (f.Typ.Has(ftRight))
+        right -= static_cast<int>(R(fw / 2));
+    if (f.Typ.Has(ftTop))
+        top += static_cast<int>(R((fw - 1) / 2));
+    if (f.Typ.Has(ftBottom))
+        bottom -= static_cast<int>(R(fw / 2));
     const int gx = static_cast<int>(R(memo.GapX)), gy = static_cast<int>(R(memo.GapY));
     return {left + gx, top + gy, right - gx + 1, bottom - gy + 1};
 }

@@ -82,11 +82,16 @@ std::string DashPattern(TfrxFrameStyle style, long double width)
     const std::string a = FormatNumber(width * 6) + " ";
     const std::string b = FormatNumber(width * 2) + " ";
     switch (style) {
-    case fsDash: return "[" + a + "] 0 d";
-    case fsDot: return "[" + b + a + "] 0 d";
-    case fsDashDot: return "[" + a + a + b + a + "] 0 d";
-    case fsDashDotDot: return "[" + a + a + b + a + b + a + "] 0 d";
-    default: return "[] 0 d";
+    case fsDash:
+        return "[" + a + "] 0 d";
+    case fsDot:
+        return "[" + b + a + "] 0 d";
+    case fsDashDot:
+        return "[" + a + a + b + a + "] 0 d";
+    case fsDashDotDot:
+        return "[" + a + a + b + a + b + a + "] 0 d";
+    default:
+        return "[] 0 d";
     }
 }
 
@@ -119,7 +124,8 @@ std::string PdfName(std::string_view name)
 {
     std::string s;
     for (unsigned char c : name) {
-        if (c < 0x21 || c > 0x7E || std::string_view("#()<>[]{}/%").find(static_cast<char>(c)) != std::string_view::npos) {
+        if (c < 0x21 || c > 0x7E ||
+            std::string_view("#()<>[]{}/%").find(static_cast<char>(c)) != std::string_view::npos) {
             s += '#';
             s += kHex[c >> 4];
             s += kHex[c & 15];

@@ -64,7 +64,7 @@ private:
     std::vector<std::optional<std::uint64_t>> FOffsets;
     std::optional<TfrxMD5> FDigest;
     TPdfSecurity* FSecurity = nullptr;
-    int FCurrent = 0;  // the object whose header was written last
+    int FCurrent = 0; // the object whose header was written last
 };
 
 // The digest's 32 lower-case hexadecimal digits.

@@ -47,7 +47,10 @@ void Number(std::vector<TfrxPDFOutlineNode>& nodes, int& next)
     }
 }
 
-std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
+std::string Ref(int number)
+{
+    return std::to_string(number) + " 0 R";
+}
 
 } // namespace
 

@@ -32,9 +32,15 @@ constexpr long double kScale = 0.75L;       // points per report pixel
 constexpr long double kMarginScale = 0.05L; // margin offset per millimetre
 constexpr long double kPointsPerMm = 2.8346456692913384L;
 
-long double R(long double v) { return std::nearbyint(v); }
+long double R(long double v)
+{
+    return std::nearbyint(v);
+}
 
-std::string N(long double v) { return FormatNumber(v); }
+std::string N(long double v)
+{
+    return FormatNumber(v);
+}
 
 } // namespace
 
@@ -104,7 +110,8 @@ void TPdfPageContent::Dispatch(TfrxView& view)
     }
 }
 
-void TPdfPageContent::Text(const TPdfTextFont& font, std::string_view text, long double left, long double top, int angle)
+void TPdfPageContent::Text(const TPdfTextFont& font, std::string_view text, long double left, long double top,
+                           int angle)
 {
     const TResolvedFont resolved = ResolveFont(font.Name, font.Style.Has(fsBold), font.Style.Has(fsItalic));
     TfrxPDFFont& pdfFont = FDocument.Font(resolved.FilePath, resolved.FaceIndex);
@@ -130,13 +137,19 @@ void TPdfPageContent::WriteLink(TfrxView& view)
     TfrxPreviewPages& pages = FDocument.Report().PreviewPages();
     std::string anchor, pageNumber, uri;
     if (!view.Hyperlink.Value.empty()) {
-        if (view.Hyperlink.Kind == hkURL) uri = view.Hyperlink.Value;
-        else if (view.Hyperlink.Kind == hkAnchor) anchor = view.Hyperlink.Value;
-        else if (view.Hyperlink.Kind == hkPageNumber) pageNumber = view.Hyperlink.Value;
+        if (view.Hyperlink.Kind == hkURL)
+            uri = view.Hyperlink.Value;
+        else if (view.Hyperlink.Kind == hkAnchor)
+            anchor = view.Hyperlink.Value;
+        else if (view.Hyperlink.Kind == hkPageNumber)
+            pageNumber = view.Hyperlink.Value;
     } else if (!view.URL.empty()) {
-        if (view.URL[0] == '#') anchor = view.URL.substr(1);
-        else if (view.URL[0] == '@') pageNumber = view.URL.substr(1);
-        else uri = view.URL;
+        if (view.URL[0] == '#')
+            anchor = view.URL.substr(1);
+        else if (view.URL[0] == '@')
+            pageNumber = view.URL.substr(1);
+        else
+            uri = view.URL;
     }
     long double top = 0;
     if (!uri.empty()) {
@@ -144,7 +157,7 @@ void TPdfPageContent::WriteLink(TfrxView& view)
     } else if (!anchor.empty()) {
         const TfrxXMLItem* item = pages.LookUpAnchor(anchor);
         if (!item)
-            return;  // no such anchor: no link, and no object number spent on one
+            return; // no such anchor: no link, and no object number spent on one
         annot.DestPage = IntAttr(*item, "page");
         top = IntAttr(*item, "top");
     } else if (!pageNumber.empty()) {
@@ -304,8 +317,8 @@ void TPdfPageContent::WriteShape(TfrxShapeView& shape)
     }
     case skTriangle:
         closed();
-        Line(Point(L + W / 2, T) + " m " + Point(L + W, T + H) + " l " + Point(L, T + H) + " l " +
-             Point(L + W / 2, T) + " l");
+        Line(Point(L + W / 2, T) + " m " + Point(L + W, T + H) + " l " + Point(L, T + H) + " l " + Point(L + W / 2, T) +
+             " l");
         finish();
         break;
     case skDiamond:

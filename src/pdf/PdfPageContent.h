@@ -56,10 +56,10 @@ private:
     void WriteTextLines(TfrxCustomMemoView& memo, long double lineHeight);
     // Views drawn as images (PdfImages.cpp).
     struct TRasterJob {
-        long double Scale = 1;  // device pixels per report pixel
-        int Margin = 0;         // device pixels left of the drawing
+        long double Scale = 1; // device pixels per report pixel
+        int Margin = 0;        // device pixels left of the drawing
         int Quality = kViewJpegQuality;
-        TReportRect Bounds;     // what the drawing covers; empty: the view
+        TReportRect Bounds; // what the drawing covers; empty: the view
     };
     // Draws on the canvas, the view's rectangle given in device pixels and
     // the scale; the result is the text for the report's errors, or empty.

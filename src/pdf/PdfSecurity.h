@@ -12,8 +12,8 @@
 namespace orv {
 
 enum class TPdfEncryptionKind {
-    Rc4_128,  // revision 3: RC4 with a 128-bit key, what stored settings and callers expect
-    Aes256,   // revision 6: AES-256 with a random file key, salted SHA-2 password hashes
+    Rc4_128, // revision 3: RC4 with a 128-bit key, what stored settings and callers expect
+    Aes256,  // revision 6: AES-256 with a random file key, salted SHA-2 password hashes
 };
 
 // Fills Out with Count random bytes; tests and reproducible output inject a fixed source.
@@ -26,8 +26,8 @@ inline constexpr unsigned kPermitCopy = 4;
 inline constexpr unsigned kPermitAnnotate = 8;
 
 struct TPdfSecuritySettings {
-    std::string UserPassword;   // Windows-1252 bytes
-    std::string OwnerPassword;  // empty: the user password serves as owner password too
+    std::string UserPassword;  // Windows-1252 bytes
+    std::string OwnerPassword; // empty: the user password serves as owner password too
     unsigned Permissions = kPermitPrint | kPermitModify | kPermitCopy | kPermitAnnotate;
     TPdfEncryptionKind Kind = TPdfEncryptionKind::Rc4_128;
 };

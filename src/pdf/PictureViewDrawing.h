@@ -21,8 +21,8 @@ struct TPictureViewLook {
 
 // The rectangle of a view in device pixels: each edge scaled, offset and
 // rounded (halves to even), so that views that touch stay touching.
-TDeviceRect ViewDeviceRect(long double left, long double top, long double width, long double height,
-                           long double scaleX, long double scaleY, long double offsetX, long double offsetY);
+TDeviceRect ViewDeviceRect(long double left, long double top, long double width, long double height, long double scaleX,
+                           long double scaleY, long double offsetX, long double offsetY);
 
 // Draws Picture for a view whose rectangle on the canvas is View. Stretched:
 // into View, or with KeepAspectRatio into the largest part of it with the

@@ -26,9 +26,10 @@ namespace ttf {
 // table directory wants them).
 using Tag = std::uint32_t;
 
-constexpr Tag MakeTag(const char (&text)[5]) {
-    return (Tag(std::uint8_t(text[0])) << 24) | (Tag(std::uint8_t(text[1])) << 16) |
-           (Tag(std::uint8_t(text[2])) << 8) | Tag(std::uint8_t(text[3]));
+constexpr Tag MakeTag(const char (&text)[5])
+{
+    return (Tag(std::uint8_t(text[0])) << 24) | (Tag(std::uint8_t(text[1])) << 16) | (Tag(std::uint8_t(text[2])) << 8) |
+           Tag(std::uint8_t(text[3]));
 }
 
 // The four characters of a tag, with bytes outside printable ASCII as '?'.

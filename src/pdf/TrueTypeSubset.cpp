@@ -31,7 +31,8 @@ constexpr std::uint64_t kFnvOffsetBasis = 0xCBF29CE484222325ull;
 constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
 constexpr int kTagLength = 6;
 
-bool IsDropped(ttf::Tag tag) {
+bool IsDropped(ttf::Tag tag)
+{
     return std::find(std::begin(kDroppedTables), std::end(kDroppedTables), tag) != std::end(kDroppedTables);
 }
 
@@ -42,7 +43,8 @@ struct GlyphTables {
     std::string loca;
 };
 
-GlyphTables RebuildGlyphs(const TrueTypeFont& font, const std::vector<std::uint16_t>& kept) {
+GlyphTables RebuildGlyphs(const TrueTypeFont& font, const std::vector<std::uint16_t>& kept)
+{
     const bool isShort = font.Head().indexToLocFormat == 0;
     const std::size_t entrySize = isShort ? 2 : 4;
     GlyphTables t;
@@ -50,8 +52,10 @@ GlyphTables RebuildGlyphs(const TrueTypeFont& font, const std::vector<std::uint1
     auto setEntry = [&](std::size_t glyph) {
         const std::size_t offset = t.glyf.size();
         char* at = t.loca.data() + glyph * entrySize;
-        if (isShort) ttf::PutU16(at, std::uint16_t(offset / 2));
-        else ttf::PutU32(at, std::uint32_t(offset));
+        if (isShort)
+            ttf::PutU16(at, std::uint16_t(offset / 2));
+        else
+            ttf::PutU32(at, std::uint32_t(offset));
     };
     auto next = kept.begin();
     for (std::size_t g = 0; g < font.NumGlyphs(); ++g) {
@@ -65,13 +69,15 @@ GlyphTables RebuildGlyphs(const TrueTypeFont& font, const std::vector<std::uint1
     return t;
 }
 
-std::string PostVersion3(std::string_view post) {
+std::string PostVersion3(std::string_view post)
+{
     std::string header(post.substr(0, ttf::post::kHeaderSize));
     ttf::PutU32(header.data(), kPostVersion3);
     return header;
 }
 
-std::string HeadWithoutAdjustment(std::string_view head) {
+std::string HeadWithoutAdjustment(std::string_view head)
+{
     std::string copy(head);
     ttf::PutU32(copy.data() + ttf::head::kCheckSumAdjustmentOffset, 0);
     return copy;
@@ -84,7 +90,8 @@ struct OutputTable {
     std::string_view bytes;
 };
 
-void WriteOffsetTable(std::string& out, std::uint32_t sfntVersion, std::vector<ttf::TableRecord> records) {
+void WriteOffsetTable(std::string& out, std::uint32_t sfntVersion, std::vector<ttf::TableRecord> records)
+{
     const auto numTables = std::uint16_t(records.size());
     const std::uint16_t power = std::bit_floor(std::max<std::uint16_t>(numTables, 1));
     char* at = out.data();
@@ -105,7 +112,8 @@ void WriteOffsetTable(std::string& out, std::uint32_t sfntVersion, std::vector<t
     }
 }
 
-void HashBytes(std::uint64_t& hash, std::uint32_t value, int bytes) {
+void HashBytes(std::uint64_t& hash, std::uint32_t value, int bytes)
+{
     for (int i = bytes - 1; i >= 0; --i) {
         hash ^= (value >> (8 * i)) & 0xFF;
         hash *= kFnvPrime;
@@ -115,9 +123,12 @@ void HashBytes(std::uint64_t& hash, std::uint32_t value, int bytes) {
 } // namespace
 
 TrueTypeSubset::TrueTypeSubset(const TrueTypeFont& font, std::span<const std::uint16_t> glyphs)
-    : FFont(font), FGlyphs(CloseGlyphSet(font, glyphs)) {}
+    : FFont(font), FGlyphs(CloseGlyphSet(font, glyphs))
+{
+}
 
-std::string TrueTypeSubset::Tag(unsigned variant) const {
+std::string TrueTypeSubset::Tag(unsigned variant) const
+{
     std::uint64_t hash = kFnvOffsetBasis;
     HashBytes(hash, FFont.FaceIndex(), 4);
     for (const ttf::TableRecord& t : FFont.Tables()) {
@@ -125,7 +136,8 @@ std::string TrueTypeSubset::Tag(unsigned variant) const {
         HashBytes(hash, t.checkSum, 4);
         HashBytes(hash, t.length, 4);
     }
-    for (std::uint16_t g : FGlyphs) HashBytes(hash, g, 2);
+    for (std::uint16_t g : FGlyphs)
+        HashBytes(hash, g, 2);
     HashBytes(hash, variant, 4);
     std::string tag(kTagLength, 'A');
     for (char& c : tag) {
@@ -135,17 +147,23 @@ std::string TrueTypeSubset::Tag(unsigned variant) const {
     return tag;
 }
 
-std::string TrueTypeSubset::Build() const {
+std::string TrueTypeSubset::Build() const
+{
     const GlyphTables glyphs = RebuildGlyphs(FFont, FGlyphs);
     std::string post, head;
     std::vector<OutputTable> tables;
     for (const ttf::TableRecord& t : FFont.Tables()) {
-        if (IsDropped(t.tableTag)) continue;
+        if (IsDropped(t.tableTag))
+            continue;
         std::string_view bytes = FFont.TableBytes(t);
-        if (t.tableTag == ttf::kTagGlyf) bytes = glyphs.glyf;
-        else if (t.tableTag == ttf::kTagLoca) bytes = glyphs.loca;
-        else if (t.tableTag == ttf::kTagPost) bytes = post = PostVersion3(bytes);
-        else if (t.tableTag == ttf::kTagHead) bytes = head = HeadWithoutAdjustment(bytes);
+        if (t.tableTag == ttf::kTagGlyf)
+            bytes = glyphs.glyf;
+        else if (t.tableTag == ttf::kTagLoca)
+            bytes = glyphs.loca;
+        else if (t.tableTag == ttf::kTagPost)
+            bytes = post = PostVersion3(bytes);
+        else if (t.tableTag == ttf::kTagHead)
+            bytes = head = HeadWithoutAdjustment(bytes);
         tables.push_back({t, bytes});
     }
     std::stable_sort(tables.begin(), tables.end(),
@@ -155,9 +173,10 @@ std::string TrueTypeSubset::Build() const {
     std::vector<ttf::TableRecord> records;
     std::size_t headOffset = 0;
     for (const OutputTable& t : tables) {
-        records.push_back({t.record.tableTag, ttf::TableChecksum(t.bytes), std::uint32_t(out.size()),
-                           std::uint32_t(t.bytes.size())});
-        if (t.record.tableTag == ttf::kTagHead) headOffset = out.size();
+        records.push_back(
+            {t.record.tableTag, ttf::TableChecksum(t.bytes), std::uint32_t(out.size()), std::uint32_t(t.bytes.size())});
+        if (t.record.tableTag == ttf::kTagHead)
+            headOffset = out.size();
         out += t.bytes;
         out.resize((out.size() + 3) & ~std::size_t{3}, '\0');
     }

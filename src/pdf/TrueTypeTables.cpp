@@ -6,11 +6,13 @@
 
 namespace orv::ttf {
 
-FontReader TableReader(std::string_view bytes, Tag tag) {
+FontReader TableReader(std::string_view bytes, Tag tag)
+{
     return FontReader(bytes, ReadFault{ttfmsg::TableCut, tag, true});
 }
 
-head head::Read(std::string_view bytes) {
+head head::Read(std::string_view bytes)
+{
     const FontReader r = TableReader(bytes, kTagHead);
     r.Require(kSize);
     head t;
@@ -27,11 +29,13 @@ head head::Read(std::string_view bytes) {
     if (t.unitsPerEm < kMinUnitsPerEm || t.unitsPerEm > kMaxUnitsPerEm)
         ThrowFontError(Format(ttfmsg::UnitsPerEmRange, {std::to_string(t.unitsPerEm), std::to_string(kMinUnitsPerEm),
                                                         std::to_string(kMaxUnitsPerEm)}));
-    if (t.indexToLocFormat != 0 && t.indexToLocFormat != 1) ThrowFontError(ttfmsg::UnsupportedLocaFormat);
+    if (t.indexToLocFormat != 0 && t.indexToLocFormat != 1)
+        ThrowFontError(ttfmsg::UnsupportedLocaFormat);
     return t;
 }
 
-hhea hhea::Read(std::string_view bytes) {
+hhea hhea::Read(std::string_view bytes)
+{
     const FontReader r = TableReader(bytes, kTagHhea);
     r.Require(kSize);
     hhea t;
@@ -45,21 +49,25 @@ hhea hhea::Read(std::string_view bytes) {
     t.caretSlopeRise = r.I16(18);
     t.caretSlopeRun = r.I16(20);
     t.numberOfHMetrics = r.U16(34);
-    if (t.numberOfHMetrics == 0) ThrowFontError(ttfmsg::NoHorizontalMetrics);
+    if (t.numberOfHMetrics == 0)
+        ThrowFontError(ttfmsg::NoHorizontalMetrics);
     return t;
 }
 
-maxp maxp::Read(std::string_view bytes) {
+maxp maxp::Read(std::string_view bytes)
+{
     const FontReader r = TableReader(bytes, kTagMaxp);
     r.Require(kSize);
     maxp t;
     t.version = r.U32(0);
     t.numGlyphs = r.U16(4);
-    if (t.numGlyphs == 0) ThrowFontError(ttfmsg::NoGlyphs);
+    if (t.numGlyphs == 0)
+        ThrowFontError(ttfmsg::NoGlyphs);
     return t;
 }
 
-OS2 OS2::Read(std::string_view bytes) {
+OS2 OS2::Read(std::string_view bytes)
+{
     const FontReader r = TableReader(bytes, kTagOs2);
     r.Require(kVersion0Size);
     OS2 t;
@@ -69,7 +77,8 @@ OS2 OS2::Read(std::string_view bytes) {
     t.usWidthClass = r.U16(6);
     t.fsType = r.U16(8);
     t.sFamilyClass = r.I16(30);
-    for (std::size_t i = 0; i < t.panose.size(); ++i) t.panose[i] = r.U8(32 + i);
+    for (std::size_t i = 0; i < t.panose.size(); ++i)
+        t.panose[i] = r.U8(32 + i);
     t.fsSelection = r.U16(62);
     t.sTypoAscender = r.I16(68);
     t.sTypoDescender = r.I16(70);
@@ -84,7 +93,8 @@ OS2 OS2::Read(std::string_view bytes) {
     return t;
 }
 
-post post::Read(std::string_view bytes) {
+post post::Read(std::string_view bytes)
+{
     const FontReader r = TableReader(bytes, kTagPost);
     r.Require(kHeaderSize);
     post t;
@@ -114,38 +124,49 @@ struct NameRecord {
 // How much a record is preferred: lower is better, -1 is unusable. Windows
 // Unicode in US English first, then any Windows or Unicode record, then a
 // Macintosh Roman one.
-int NameRank(const NameRecord& n) {
-    if (n.platformID == kPlatformWindows && n.encodingID <= 1) return n.languageID == kWindowsEnglishUS ? 0 : 1;
-    if (n.platformID == kPlatformWindows && n.encodingID == 10) return 1;
-    if (n.platformID == kPlatformUnicode) return 2;
-    if (n.platformID == kPlatformMacintosh && n.encodingID == kMacRoman) return 3;
+int NameRank(const NameRecord& n)
+{
+    if (n.platformID == kPlatformWindows && n.encodingID <= 1)
+        return n.languageID == kWindowsEnglishUS ? 0 : 1;
+    if (n.platformID == kPlatformWindows && n.encodingID == 10)
+        return 1;
+    if (n.platformID == kPlatformUnicode)
+        return 2;
+    if (n.platformID == kPlatformMacintosh && n.encodingID == kMacRoman)
+        return 3;
     return -1;
 }
 
-std::u16string DecodeName(const NameRecord& n) {
+std::u16string DecodeName(const NameRecord& n)
+{
     std::u16string text;
     if (n.platformID == kPlatformMacintosh) {
         // Only ASCII is the same in Mac Roman and UTF-16; the rest is rare in
         // names and becomes the replacement character.
-        for (char c : n.text) text += std::uint8_t(c) < 0x80 ? char16_t(c) : u'\uFFFD';
+        for (char c : n.text)
+            text += std::uint8_t(c) < 0x80 ? char16_t(c) : u'\uFFFD';
         return text;
     }
-    for (std::size_t i = 0; i + 1 < n.text.size(); i += 2) text += char16_t(GetU16(n.text.data() + i));
+    for (std::size_t i = 0; i + 1 < n.text.size(); i += 2)
+        text += char16_t(GetU16(n.text.data() + i));
     return text;
 }
 
 // A PostScript name holds printable ASCII except the PostScript delimiters.
-std::string PostScriptChars(std::u16string_view text) {
+std::string PostScriptChars(std::u16string_view text)
+{
     static constexpr std::string_view kDelimiters = "[](){}<>/%";
     std::string out;
     for (char16_t c : text)
-        if (c > 0x20 && c < 0x7F && kDelimiters.find(char(c)) == std::string_view::npos) out += char(c);
+        if (c > 0x20 && c < 0x7F && kDelimiters.find(char(c)) == std::string_view::npos)
+            out += char(c);
     return out;
 }
 
 } // namespace
 
-name name::Read(std::string_view bytes) {
+name name::Read(std::string_view bytes)
+{
     const FontReader r = TableReader(bytes, kTagName);
     r.Require(kNameHeaderSize);
     const std::uint16_t count = r.U16(2);
@@ -163,36 +184,46 @@ name name::Read(std::string_view bytes) {
     for (const NameRecord& n : records) {
         const int rank = NameRank(n);
         for (int w = 0; w < 3; ++w)
-            if (n.nameID == kWanted[w] && rank >= 0 && (!best[w] || rank < NameRank(*best[w]))) best[w] = &n;
+            if (n.nameID == kWanted[w] && rank >= 0 && (!best[w] || rank < NameRank(*best[w])))
+                best[w] = &n;
     }
     name t;
-    if (best[0]) t.familyName = DecodeName(*best[0]);
-    if (best[1]) t.fullName = DecodeName(*best[1]);
-    if (best[2]) t.postScriptName = PostScriptChars(DecodeName(*best[2]));
+    if (best[0])
+        t.familyName = DecodeName(*best[0]);
+    if (best[1])
+        t.fullName = DecodeName(*best[1]);
+    if (best[2])
+        t.postScriptName = PostScriptChars(DecodeName(*best[2]));
     return t;
 }
 
-hmtx hmtx::Read(std::string_view bytes, std::uint16_t numberOfHMetrics) {
+hmtx hmtx::Read(std::string_view bytes, std::uint16_t numberOfHMetrics)
+{
     const FontReader r = TableReader(bytes, kTagHmtx);
     r.Require(std::size_t{numberOfHMetrics} * 4);
     hmtx t;
     t.advanceWidths.resize(numberOfHMetrics);
-    for (std::size_t g = 0; g < numberOfHMetrics; ++g) t.advanceWidths[g] = r.U16(4 * g);
+    for (std::size_t g = 0; g < numberOfHMetrics; ++g)
+        t.advanceWidths[g] = r.U16(4 * g);
     return t;
 }
 
 loca loca::Read(std::string_view bytes, std::int16_t indexToLocFormat, std::uint16_t numGlyphs,
-                std::uint32_t glyfLength) {
+                std::uint32_t glyfLength)
+{
     const FontReader r = TableReader(bytes, kTagLoca);
     const std::size_t entries = std::size_t{numGlyphs} + 1;
     const bool isShort = indexToLocFormat == 0;
     r.Require(entries * (isShort ? 2 : 4));
     loca t;
     t.offsets.resize(entries);
-    for (std::size_t i = 0; i < entries; ++i) t.offsets[i] = isShort ? 2u * r.U16(2 * i) : r.U32(4 * i);
+    for (std::size_t i = 0; i < entries; ++i)
+        t.offsets[i] = isShort ? 2u * r.U16(2 * i) : r.U32(4 * i);
     for (std::size_t g = 0; g < numGlyphs; ++g) {
-        if (t.offsets[g + 1] < t.offsets[g]) ThrowFontError(Format(ttfmsg::LocaOutOfOrder, {std::to_string(g)}));
-        if (t.offsets[g + 1] > glyfLength) ThrowFontError(Format(ttfmsg::GlyphOutside, {std::to_string(g)}));
+        if (t.offsets[g + 1] < t.offsets[g])
+            ThrowFontError(Format(ttfmsg::LocaOutOfOrder, {std::to_string(g)}));
+        if (t.offsets[g + 1] > glyfLength)
+            ThrowFontError(Format(ttfmsg::GlyphOutside, {std::to_string(g)}));
     }
     return t;
 }
@@ -206,22 +237,29 @@ constexpr std::uint16_t MORE_COMPONENTS = 0x0020;
 constexpr std::uint16_t WE_HAVE_AN_X_AND_Y_SCALE = 0x0040;
 constexpr std::uint16_t WE_HAVE_A_TWO_BY_TWO = 0x0080;
 
-std::size_t ComponentRecordSize(std::uint16_t flags) {
+std::size_t ComponentRecordSize(std::uint16_t flags)
+{
     std::size_t size = 4 + ((flags & ARG_1_AND_2_ARE_WORDS) ? 4 : 2);
-    if (flags & WE_HAVE_A_SCALE) size += 2;
-    else if (flags & WE_HAVE_AN_X_AND_Y_SCALE) size += 4;
-    else if (flags & WE_HAVE_A_TWO_BY_TWO) size += 8;
+    if (flags & WE_HAVE_A_SCALE)
+        size += 2;
+    else if (flags & WE_HAVE_AN_X_AND_Y_SCALE)
+        size += 4;
+    else if (flags & WE_HAVE_A_TWO_BY_TWO)
+        size += 8;
     return size;
 }
 
 } // namespace
 
-std::vector<std::uint16_t> glyf::Components(std::string_view glyph, std::uint16_t glyphId) {
+std::vector<std::uint16_t> glyf::Components(std::string_view glyph, std::uint16_t glyphId)
+{
     std::vector<std::uint16_t> components;
-    if (glyph.empty()) return components;
+    if (glyph.empty())
+        return components;
     const FontReader r(glyph, ReadFault{ttfmsg::GlyphCut, glyphId, false});
     r.Require(kHeaderSize);
-    if (r.I16(0) >= 0) return components;
+    if (r.I16(0) >= 0)
+        return components;
     std::size_t at = kHeaderSize;
     std::uint16_t flags = 0;
     do {

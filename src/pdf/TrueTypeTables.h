@@ -105,7 +105,7 @@ struct post {
     static constexpr std::size_t kHeaderSize = 32;
 
     std::uint32_t version = 0;
-    std::int32_t italicAngle = 0;  // 16.16 fixed point, degrees counter-clockwise
+    std::int32_t italicAngle = 0; // 16.16 fixed point, degrees counter-clockwise
     std::int16_t underlinePosition = 0;
     std::int16_t underlineThickness = 0;
     std::uint32_t isFixedPitch = 0;
@@ -134,7 +134,8 @@ struct name {
 struct hmtx {
     std::vector<std::uint16_t> advanceWidths;
 
-    std::uint16_t AdvanceWidth(std::uint16_t glyph) const {
+    std::uint16_t AdvanceWidth(std::uint16_t glyph) const
+    {
         return glyph < advanceWidths.size() ? advanceWidths[glyph] : advanceWidths.back();
     }
 

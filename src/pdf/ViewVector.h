@@ -17,7 +17,7 @@ class TfrxView;
 // A font for text that a routine places itself.
 struct TPdfTextFont {
     std::string Name;
-    long double Size = 10;  // points
+    long double Size = 10; // points
     TFontStyles Style;
     TColor Color = 0;
 };
@@ -36,7 +36,8 @@ public:
     // One line of Windows-1252 text in Font, its cell's top-left corner at
     // (Left, Top) in report pixels, turned by Angle degrees counter-clockwise
     // around that corner.
-    virtual void Text(const TPdfTextFont& font, std::string_view text, long double left, long double top, int angle) = 0;
+    virtual void Text(const TPdfTextFont& font, std::string_view text, long double left, long double top,
+                      int angle) = 0;
 };
 
 using TViewVector = std::function<void(TfrxView&, TPdfVectorPainter&)>;

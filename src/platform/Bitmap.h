@@ -54,7 +54,8 @@ public:
     TDeviceRect Bounds() const { return {0, 0, FWidth, FHeight}; }
 
     TRGBA* ScanLine(int y) { return FPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth); }
-    const TRGBA* ScanLine(int y) const {
+    const TRGBA* ScanLine(int y) const
+    {
         return FPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth);
     }
     TRGBA& Pixel(int x, int y) { return ScanLine(y)[x]; }

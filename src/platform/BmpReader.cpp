@@ -18,11 +18,13 @@ constexpr std::array<std::uint32_t, 5> kInfoHeaderSizes = {40, 52, 56, 108, 124}
 
 enum TBmpCompression : std::uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
 
-[[noreturn]] void Fail(std::string_view reason) {
+[[noreturn]] void Fail(std::string_view reason)
+{
     throw Exception(picmsg::Compose(picmsg::Damaged, {"BMP", reason}));
 }
 
-[[noreturn]] void Fail(std::string_view reasonTemplate, std::initializer_list<std::string_view> args) {
+[[noreturn]] void Fail(std::string_view reasonTemplate, std::initializer_list<std::string_view> args)
+{
     Fail(picmsg::Compose(reasonTemplate, args));
 }
 
@@ -31,15 +33,19 @@ class TBmpBytes {
 public:
     explicit TBmpBytes(std::string_view data) : FData(data) {}
     std::size_t Size() const { return FData.size(); }
-    std::uint8_t U8(std::size_t at) const {
-        if (at >= FData.size()) Fail(picmsg::BmpTruncated);
+    std::uint8_t U8(std::size_t at) const
+    {
+        if (at >= FData.size())
+            Fail(picmsg::BmpTruncated);
         return static_cast<std::uint8_t>(FData[at]);
     }
     std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(U8(at) | U8(at + 1) << 8); }
     std::uint32_t U32(std::size_t at) const { return U16(at) | static_cast<std::uint32_t>(U16(at + 2)) << 16; }
     std::int32_t I32(std::size_t at) const { return static_cast<std::int32_t>(U32(at)); }
-    void Need(std::size_t at, std::size_t count) const {
-        if (at > FData.size() || count > FData.size() - at) Fail(picmsg::BmpTruncated);
+    void Need(std::size_t at, std::size_t count) const
+    {
+        if (at > FData.size() || count > FData.size() - at)
+            Fail(picmsg::BmpTruncated);
     }
 
 private:
@@ -52,13 +58,17 @@ struct TChannel {
     int Shift = 0;
     std::uint32_t Max = 0;
 
-    explicit TChannel(std::uint32_t mask = 0) : Mask(mask) {
-        if (mask == 0) return;
+    explicit TChannel(std::uint32_t mask = 0) : Mask(mask)
+    {
+        if (mask == 0)
+            return;
         Shift = std::countr_zero(mask);
         Max = mask >> Shift;
     }
-    std::uint8_t Get(std::uint32_t pixel) const {
-        if (Max == 0) return 0;
+    std::uint8_t Get(std::uint32_t pixel) const
+    {
+        if (Max == 0)
+            return 0;
         return static_cast<std::uint8_t>(((pixel & Mask) >> Shift) * 255u / Max);
     }
 };
@@ -66,24 +76,28 @@ struct TChannel {
 struct TBmpHeader {
     std::uint32_t HeaderSize = 0;
     std::int64_t Width = 0;
-    std::int64_t Height = 0;  // negative: rows stored top first
+    std::int64_t Height = 0; // negative: rows stored top first
     int BitCount = 0;
     std::uint32_t Compression = BI_RGB;
     std::uint32_t ColorsUsed = 0;
-    std::array<std::uint32_t, 4> Masks{};  // red, green, blue, alpha
+    std::array<std::uint32_t, 4> Masks{}; // red, green, blue, alpha
     std::size_t PixelOffset = 0;
     std::size_t PaletteOffset = 0;
     std::size_t PaletteEntrySize = 4;
 };
 
-bool KnownInfoHeader(std::uint32_t size) {
+bool KnownInfoHeader(std::uint32_t size)
+{
     for (std::uint32_t s : kInfoHeaderSizes)
-        if (s == size) return true;
+        if (s == size)
+            return true;
     return false;
 }
 
-TBmpHeader ReadHeader(const TBmpBytes& in) {
-    if (in.Size() < 2 || in.U8(0) != 'B' || in.U8(1) != 'M') Fail(picmsg::BmpSignature);
+TBmpHeader ReadHeader(const TBmpBytes& in)
+{
+    if (in.Size() < 2 || in.U8(0) != 'B' || in.U8(1) != 'M')
+        Fail(picmsg::BmpSignature);
     TBmpHeader h;
     h.PixelOffset = in.U32(10);
     h.HeaderSize = in.U32(kFileHeaderSize);
@@ -102,8 +116,10 @@ TBmpHeader ReadHeader(const TBmpBytes& in) {
         // Bit fields sit in the larger headers, or just after a 40-byte one.
         const std::size_t maskCount = h.HeaderSize >= 56 ? 4 : 3;
         if (h.Compression == BI_BITFIELDS || h.HeaderSize >= 52)
-            for (std::size_t i = 0; i < maskCount; ++i) h.Masks[i] = in.U32(at + 40 + 4 * i);
-        if (h.HeaderSize == 40 && h.Compression == BI_BITFIELDS) h.PaletteOffset = 12;
+            for (std::size_t i = 0; i < maskCount; ++i)
+                h.Masks[i] = in.U32(at + 40 + 4 * i);
+        if (h.HeaderSize == 40 && h.Compression == BI_BITFIELDS)
+            h.PaletteOffset = 12;
     } else {
         Fail(picmsg::BmpHeaderSize, {std::to_string(h.HeaderSize)});
     }
@@ -113,26 +129,38 @@ TBmpHeader ReadHeader(const TBmpBytes& in) {
     return h;
 }
 
-void CheckFormat(const TBmpHeader& h) {
+void CheckFormat(const TBmpHeader& h)
+{
     struct TFormat {
         int BitCount;
         std::uint32_t Compression;
     };
-    static constexpr std::array<TFormat, 10> kFormats = {{{1, BI_RGB}, {4, BI_RGB}, {8, BI_RGB},
-                                                          {16, BI_RGB}, {24, BI_RGB}, {32, BI_RGB},
-                                                          {8, BI_RLE8}, {4, BI_RLE4}, {16, BI_BITFIELDS},
+    static constexpr std::array<TFormat, 10> kFormats = {{{1, BI_RGB},
+                                                          {4, BI_RGB},
+                                                          {8, BI_RGB},
+                                                          {16, BI_RGB},
+                                                          {24, BI_RGB},
+                                                          {32, BI_RGB},
+                                                          {8, BI_RLE8},
+                                                          {4, BI_RLE4},
+                                                          {16, BI_BITFIELDS},
                                                           {32, BI_BITFIELDS}}};
     bool bitCountKnown = false;
     for (const TFormat& f : kFormats) {
-        if (f.BitCount == h.BitCount) bitCountKnown = true;
-        if (f.BitCount == h.BitCount && f.Compression == h.Compression) return;
+        if (f.BitCount == h.BitCount)
+            bitCountKnown = true;
+        if (f.BitCount == h.BitCount && f.Compression == h.Compression)
+            return;
     }
-    if (!bitCountKnown) Fail(picmsg::BmpBitCount, {std::to_string(h.BitCount)});
+    if (!bitCountKnown)
+        Fail(picmsg::BmpBitCount, {std::to_string(h.BitCount)});
     Fail(picmsg::BmpCompression, {std::to_string(h.Compression)});
 }
 
-std::vector<TRGBA> ReadPalette(const TBmpBytes& in, const TBmpHeader& h) {
-    if (h.BitCount > 8) return {};
+std::vector<TRGBA> ReadPalette(const TBmpBytes& in, const TBmpHeader& h)
+{
+    if (h.BitCount > 8)
+        return {};
     const std::size_t full = std::size_t{1} << h.BitCount;
     const std::size_t count = h.ColorsUsed == 0 || h.ColorsUsed > full ? full : h.ColorsUsed;
     // Indexes beyond the palette read as black.
@@ -148,7 +176,8 @@ std::vector<TRGBA> ReadPalette(const TBmpBytes& in, const TBmpHeader& h) {
 class TRowTarget {
 public:
     TRowTarget(TBitmap32& bitmap, bool topDown) : FBitmap(bitmap), FTopDown(topDown) {}
-    TRGBA* Row(std::int64_t stored) {
+    TRGBA* Row(std::int64_t stored)
+    {
         const int y = static_cast<int>(FTopDown ? stored : FBitmap.Height() - 1 - stored);
         return FBitmap.ScanLine(y);
     }
@@ -158,8 +187,9 @@ private:
     bool FTopDown;
 };
 
-void ReadIndexedRows(const TBmpBytes& in, const TBmpHeader& h, const std::vector<TRGBA>& palette,
-                     std::size_t stride, TRowTarget& rows, TBitmap32& bitmap) {
+void ReadIndexedRows(const TBmpBytes& in, const TBmpHeader& h, const std::vector<TRGBA>& palette, std::size_t stride,
+                     TRowTarget& rows, TBitmap32& bitmap)
+{
     const unsigned bits = static_cast<unsigned>(h.BitCount);
     const unsigned perByte = 8 / bits, mask = (1u << bits) - 1;
     for (int r = 0; r < bitmap.Height(); ++r) {
@@ -173,8 +203,8 @@ void ReadIndexedRows(const TBmpBytes& in, const TBmpHeader& h, const std::vector
     }
 }
 
-void ReadDirectRows(const TBmpBytes& in, const TBmpHeader& h, std::size_t stride, TRowTarget& rows,
-                    TBitmap32& bitmap) {
+void ReadDirectRows(const TBmpBytes& in, const TBmpHeader& h, std::size_t stride, TRowTarget& rows, TBitmap32& bitmap)
+{
     static constexpr std::array<std::uint32_t, 4> k555 = {0x7C00, 0x03E0, 0x001F, 0};
     static constexpr std::array<std::uint32_t, 4> k888 = {0xFF0000, 0x00FF00, 0x0000FF, 0};
     std::array<std::uint32_t, 4> masks = h.Masks;
@@ -207,7 +237,8 @@ void ReadDirectRows(const TBmpBytes& in, const TBmpHeader& h, std::size_t stride
             if (!anyAlpha) {
                 p.A = 255;
             } else if (p.A != 255) {
-                p = {static_cast<std::uint8_t>((p.R * p.A + 127) / 255), static_cast<std::uint8_t>((p.G * p.A + 127) / 255),
+                p = {static_cast<std::uint8_t>((p.R * p.A + 127) / 255),
+                     static_cast<std::uint8_t>((p.G * p.A + 127) / 255),
                      static_cast<std::uint8_t>((p.B * p.A + 127) / 255), p.A};
             }
         }
@@ -217,20 +248,23 @@ void ReadDirectRows(const TBmpBytes& in, const TBmpHeader& h, std::size_t stride
 
 // Run-length coded rows: pairs of (count, index) and escapes for line end,
 // picture end, a jump and literal runs padded to 16 bits.
-void ReadRunLengthRows(const TBmpBytes& in, const TBmpHeader& h, const std::vector<TRGBA>& palette,
-                       TRowTarget& rows, TBitmap32& bitmap) {
+void ReadRunLengthRows(const TBmpBytes& in, const TBmpHeader& h, const std::vector<TRGBA>& palette, TRowTarget& rows,
+                       TBitmap32& bitmap)
+{
     const bool four = h.Compression == BI_RLE4;
     std::int64_t x = 0, r = 0;
     std::size_t at = h.PixelOffset;
     auto put = [&](unsigned index) {
-        if (x >= bitmap.Width() || r >= bitmap.Height()) Fail(picmsg::BmpRunOutside);
+        if (x >= bitmap.Width() || r >= bitmap.Height())
+            Fail(picmsg::BmpRunOutside);
         rows.Row(r)[x++] = palette[index];
     };
     for (;;) {
         const unsigned count = in.U8(at), value = in.U8(at + 1);
         at += 2;
         if (count > 0) {
-            for (unsigned i = 0; i < count; ++i) put(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
+            for (unsigned i = 0; i < count; ++i)
+                put(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
         } else if (value == 0) {
             x = 0;
             ++r;
@@ -253,7 +287,8 @@ void ReadRunLengthRows(const TBmpBytes& in, const TBmpHeader& h, const std::vect
 
 } // namespace
 
-TBitmap32 DecodeBmp(std::string_view bytes) {
+TBitmap32 DecodeBmp(std::string_view bytes)
+{
     const TBmpBytes in(bytes);
     const TBmpHeader h = ReadHeader(in);
     CheckFormat(h);

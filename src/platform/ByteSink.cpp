@@ -5,8 +5,10 @@
 
 namespace orv {
 
-void TStreamSink::Write(std::string_view bytes) {
-    if (!FOut.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) throw Exception(platmsg::StreamWriteError);
+void TStreamSink::Write(std::string_view bytes)
+{
+    if (!FOut.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        throw Exception(platmsg::StreamWriteError);
 }
 
 } // namespace orv

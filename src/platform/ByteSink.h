@@ -40,7 +40,8 @@ private:
 class TCountingSink : public TByteSink {
 public:
     explicit TCountingSink(TByteSink& next) : FNext(next) {}
-    void Write(std::string_view bytes) override {
+    void Write(std::string_view bytes) override
+    {
         FNext.Write(bytes);
         FCount += bytes.size();
     }

@@ -54,7 +54,8 @@ private:
 // previous one back at the end.
 class TCanvasClip {
 public:
-    TCanvasClip(TBitmapCanvas& canvas, const TDeviceRect& rect) : FCanvas(canvas), FSaved(canvas.ClipRect()) {
+    TCanvasClip(TBitmapCanvas& canvas, const TDeviceRect& rect) : FCanvas(canvas), FSaved(canvas.ClipRect())
+    {
         canvas.SetClipRect(IntersectRect(FSaved, rect));
     }
     ~TCanvasClip() { FCanvas.SetClipRect(FSaved); }

@@ -13,7 +13,7 @@ namespace orv {
 struct TCanvasFont {
     std::string FilePath;
     int FaceIndex = 0;
-    long double PixelSize = 12;  // the em in device pixels
+    long double PixelSize = 12; // the em in device pixels
     TColor Color = 0;
 };
 

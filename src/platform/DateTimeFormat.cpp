@@ -21,7 +21,8 @@ constexpr long kDaysFrom1970To18991230 = -25569;
 constexpr int kMaxPictureNesting = 2;
 
 // Days from 1970-01-01 in the proleptic Gregorian calendar, and back.
-long DaysFromCivil(int year, int month, int day) {
+long DaysFromCivil(int year, int month, int day)
+{
     year -= month <= 2;
     const long era = (year >= 0 ? year : year - 399) / 400;
     const long yearOfEra = year - era * 400;
@@ -34,7 +35,8 @@ struct CivilDate {
     int year, month, day;
 };
 
-CivilDate CivilFromDays(long days) {
+CivilDate CivilFromDays(long days)
+{
     days += 719468;
     const long era = (days >= 0 ? days : days - 146096) / 146097;
     const long dayOfEra = days - era * 146097;
@@ -46,7 +48,10 @@ CivilDate CivilFromDays(long days) {
     return {static_cast<int>(yearOfEra + era * 400 + (month <= 2)), month, day};
 }
 
-long SerialDay(int year, int month, int day) { return DaysFromCivil(year, month, day) - kDaysFrom1970To18991230; }
+long SerialDay(int year, int month, int day)
+{
+    return DaysFromCivil(year, month, day) - kDaysFrom1970To18991230;
+}
 
 const long kFirstSerialDay = SerialDay(kMinYear, 1, 1);
 const long kLastSerialDay = SerialDay(kMaxYear, 12, 31);
@@ -57,7 +62,8 @@ struct SplitValue {
     long msec;
 };
 
-SplitValue Split(TDateTime value) {
+SplitValue Split(TDateTime value)
+{
     const double whole = std::trunc(value);
     if (!std::isfinite(value) || whole < kFirstSerialDay || whole > kLastSerialDay)
         throw Exception(FormatMessage(fmtmsg::DateTimeOutOfRange, {FloatToStr(value)}));
@@ -70,32 +76,41 @@ SplitValue Split(TDateTime value) {
     return split;
 }
 
-CivilDate DateOf(TDateTime value) { return CivilFromDays(Split(value).day + kDaysFrom1970To18991230); }
+CivilDate DateOf(TDateTime value)
+{
+    return CivilFromDays(Split(value).day + kDaysFrom1970To18991230);
+}
 
 struct TimeParts {
     int hour, minute, second, msec;
 };
 
-TimeParts TimeOf(TDateTime value) {
+TimeParts TimeOf(TDateTime value)
+{
     const long msec = Split(value).msec;
     return {static_cast<int>(msec / 3600000), static_cast<int>(msec / 60000 % 60), static_cast<int>(msec / 1000 % 60),
             static_cast<int>(msec % 1000)};
 }
 
-std::string Padded(int value, int width) {
+std::string Padded(int value, int width)
+{
     std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, width - digits.size(), '0');
     return digits;
 }
 
-std::size_t RunLength(std::string_view picture, std::size_t i) {
+std::size_t RunLength(std::string_view picture, std::size_t i)
+{
     const char letter = UpperCase(picture.substr(i, 1))[0];
     std::size_t end = i;
-    while (end < picture.size() && UpperCase(picture.substr(end, 1))[0] == letter) ++end;
+    while (end < picture.size() && UpperCase(picture.substr(end, 1))[0] == letter)
+        ++end;
     return end - i;
 }
 
-bool StartsWithText(std::string_view picture, std::size_t i, std::string_view word) {
+bool StartsWithText(std::string_view picture, std::size_t i, std::string_view word)
+{
     return SameText(picture.substr(i, word.size()), word);
 }
 
@@ -103,21 +118,27 @@ bool StartsWithText(std::string_view picture, std::size_t i, std::string_view wo
 class DateTimeWriter {
 public:
     DateTimeWriter(TDateTime value, const TFormatSettings& fs)
-        : FSettings(fs), FDate(DateOf(value)), FTime(TimeOf(value)), FDayOfWeek(DayOfWeek(value)) {}
+        : FSettings(fs), FDate(DateOf(value)), FTime(TimeOf(value)), FDayOfWeek(DayOfWeek(value))
+    {
+    }
 
-    std::string Write(std::string_view picture) {
+    std::string Write(std::string_view picture)
+    {
         Append(picture.empty() ? "c" : picture, 0);
         return FOut;
     }
 
 private:
-    void Append(std::string_view picture, int depth) {
-        if (depth > kMaxPictureNesting) return;
+    void Append(std::string_view picture, int depth)
+    {
+        if (depth > kMaxPictureNesting)
+            return;
         char lastLetter = '\0';
         for (std::size_t i = 0; i < picture.size();) {
             char token = UpperCase(picture.substr(i, 1))[0];
             if (token >= 'A' && token <= 'Z') {
-                if (token == 'M' && lastLetter == 'H') token = 'N';
+                if (token == 'M' && lastLetter == 'H')
+                    token = 'N';
                 lastLetter = token;
             }
             i += AppendToken(picture, i, token, depth);
@@ -125,41 +146,80 @@ private:
     }
 
     // Writes the token at i; returns how many characters it took.
-    std::size_t AppendToken(std::string_view picture, std::size_t i, char token, int depth) {
+    std::size_t AppendToken(std::string_view picture, std::size_t i, char token, int depth)
+    {
         const std::size_t count = RunLength(picture, i);
         switch (token) {
-        case 'Y': FOut += count <= 2 ? Padded(FDate.year % 100, 2) : Padded(FDate.year, 4); return count;
-        case 'M': AppendMonth(count); return count;
-        case 'D': AppendDay(count, depth); return count;
-        case 'E': FOut += Padded(FDate.year, count == 1 ? 1 : 2); return count;
-        case 'G': FOut += count == 1 ? FSettings.EraName.substr(0, 1) : FSettings.EraName; return count;
-        case 'H': FOut += Padded(HourFor(picture, i + count), count == 1 ? 1 : 2); return count;
-        case 'N': FOut += Padded(FTime.minute, count == 1 ? 1 : 2); return count;
-        case 'S': FOut += Padded(FTime.second, count == 1 ? 1 : 2); return count;
-        case 'Z': FOut += Padded(FTime.msec, count == 1 ? 1 : 3); return count;
-        case 'T': Append(count == 1 ? FSettings.ShortTimeFormat : FSettings.LongTimeFormat, depth + 1); return count;
-        case 'C': AppendDateAndTime(depth); return count;
-        case 'A': return AppendAmPm(picture, i);
-        case '/': AppendSeparator(FSettings.DateSeparator); return 1;
-        case ':': AppendSeparator(FSettings.TimeSeparator); return 1;
+        case 'Y':
+            FOut += count <= 2 ? Padded(FDate.year % 100, 2) : Padded(FDate.year, 4);
+            return count;
+        case 'M':
+            AppendMonth(count);
+            return count;
+        case 'D':
+            AppendDay(count, depth);
+            return count;
+        case 'E':
+            FOut += Padded(FDate.year, count == 1 ? 1 : 2);
+            return count;
+        case 'G':
+            FOut += count == 1 ? FSettings.EraName.substr(0, 1) : FSettings.EraName;
+            return count;
+        case 'H':
+            FOut += Padded(HourFor(picture, i + count), count == 1 ? 1 : 2);
+            return count;
+        case 'N':
+            FOut += Padded(FTime.minute, count == 1 ? 1 : 2);
+            return count;
+        case 'S':
+            FOut += Padded(FTime.second, count == 1 ? 1 : 2);
+            return count;
+        case 'Z':
+            FOut += Padded(FTime.msec, count == 1 ? 1 : 3);
+            return count;
+        case 'T':
+            Append(count == 1 ? FSettings.ShortTimeFormat : FSettings.LongTimeFormat, depth + 1);
+            return count;
+        case 'C':
+            AppendDateAndTime(depth);
+            return count;
+        case 'A':
+            return AppendAmPm(picture, i);
+        case '/':
+            AppendSeparator(FSettings.DateSeparator);
+            return 1;
+        case ':':
+            AppendSeparator(FSettings.TimeSeparator);
+            return 1;
         case '\'':
-        case '"': return AppendQuoted(picture, i);
-        default: FOut += picture[i]; return 1;
+        case '"':
+            return AppendQuoted(picture, i);
+        default:
+            FOut += picture[i];
+            return 1;
         }
     }
 
-    void AppendMonth(std::size_t count) {
-        if (count <= 2) FOut += Padded(FDate.month, static_cast<int>(count));
-        else FOut += (count == 3 ? FSettings.ShortMonthNames : FSettings.LongMonthNames)[FDate.month - 1];
+    void AppendMonth(std::size_t count)
+    {
+        if (count <= 2)
+            FOut += Padded(FDate.month, static_cast<int>(count));
+        else
+            FOut += (count == 3 ? FSettings.ShortMonthNames : FSettings.LongMonthNames)[FDate.month - 1];
     }
 
-    void AppendDay(std::size_t count, int depth) {
-        if (count <= 2) FOut += Padded(FDate.day, static_cast<int>(count));
-        else if (count <= 4) FOut += (count == 3 ? FSettings.ShortDayNames : FSettings.LongDayNames)[FDayOfWeek - 1];
-        else Append(count == 5 ? FSettings.ShortDateFormat : FSettings.LongDateFormat, depth + 1);
+    void AppendDay(std::size_t count, int depth)
+    {
+        if (count <= 2)
+            FOut += Padded(FDate.day, static_cast<int>(count));
+        else if (count <= 4)
+            FOut += (count == 3 ? FSettings.ShortDayNames : FSettings.LongDayNames)[FDayOfWeek - 1];
+        else
+            Append(count == 5 ? FSettings.ShortDateFormat : FSettings.LongDateFormat, depth + 1);
     }
 
-    void AppendDateAndTime(int depth) {
+    void AppendDateAndTime(int depth)
+    {
         Append(FSettings.ShortDateFormat, depth + 1);
         if (FTime.hour != 0 || FTime.minute != 0 || FTime.second != 0) {
             FOut += ' ';
@@ -168,7 +228,8 @@ private:
     }
 
     // "am/pm" and "a/p" keep the letters as written; "ampm" gives the record's strings.
-    std::size_t AppendAmPm(std::string_view picture, std::size_t i) {
+    std::size_t AppendAmPm(std::string_view picture, std::size_t i)
+    {
         const bool pm = FTime.hour >= 12;
         if (StartsWithText(picture, i, "am/pm")) {
             FOut += picture.substr(pm ? i + 3 : i, 2);
@@ -186,21 +247,26 @@ private:
         return 1;
     }
 
-    std::size_t AppendQuoted(std::string_view picture, std::size_t i) {
+    std::size_t AppendQuoted(std::string_view picture, std::size_t i)
+    {
         const std::size_t close = std::min(picture.find(picture[i], i + 1), picture.size());
         FOut += picture.substr(i + 1, close - i - 1);
         return std::min(close + 1, picture.size()) - i;
     }
 
-    void AppendSeparator(char separator) {
-        if (separator != '\0') FOut += separator;
+    void AppendSeparator(char separator)
+    {
+        if (separator != '\0')
+            FOut += separator;
     }
 
     // The hour on a 12-hour clock when an am/pm token follows before the next hour token.
-    int HourFor(std::string_view picture, std::size_t from) const {
+    int HourFor(std::string_view picture, std::size_t from) const
+    {
         for (std::size_t i = from; i < picture.size(); ++i) {
             const char c = picture[i];
-            if (c == 'h' || c == 'H') break;
+            if (c == 'h' || c == 'H')
+                break;
             if (c == '\'' || c == '"') {
                 i = std::min(picture.find(c, i + 1), picture.size());
             } else if (StartsWithText(picture, i, "am/pm") || StartsWithText(picture, i, "a/p") ||
@@ -220,20 +286,24 @@ private:
 
 } // namespace
 
-bool TryEncodeDate(int year, int month, int day, TDateTime& value) {
+bool TryEncodeDate(int year, int month, int day, TDateTime& value)
+{
     if (year < kMinYear || year > kMaxYear || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         return false;
     value = static_cast<TDateTime>(SerialDay(year, month, day));
     return true;
 }
 
-TDateTime EncodeDate(int year, int month, int day) {
+TDateTime EncodeDate(int year, int month, int day)
+{
     TDateTime value = 0;
-    if (!TryEncodeDate(year, month, day, value)) throw Exception(fmtmsg::DateEncodeError);
+    if (!TryEncodeDate(year, month, day, value))
+        throw Exception(fmtmsg::DateEncodeError);
     return value;
 }
 
-bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& value) {
+bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& value)
+{
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
         return false;
     const long total = ((hour * 60L + minute) * 60L + second) * 1000L + msec;
@@ -241,20 +311,24 @@ bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& value)
     return true;
 }
 
-TDateTime EncodeTime(int hour, int minute, int second, int msec) {
+TDateTime EncodeTime(int hour, int minute, int second, int msec)
+{
     TDateTime value = 0;
-    if (!TryEncodeTime(hour, minute, second, msec, value)) throw Exception(fmtmsg::TimeEncodeError);
+    if (!TryEncodeTime(hour, minute, second, msec, value))
+        throw Exception(fmtmsg::TimeEncodeError);
     return value;
 }
 
-void DecodeDate(TDateTime value, int& year, int& month, int& day) {
+void DecodeDate(TDateTime value, int& year, int& month, int& day)
+{
     const CivilDate date = DateOf(value);
     year = date.year;
     month = date.month;
     day = date.day;
 }
 
-void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec) {
+void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec)
+{
     const TimeParts time = TimeOf(value);
     hour = time.hour;
     minute = time.minute;
@@ -262,36 +336,71 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec)
     msec = time.msec;
 }
 
-int DayOf(TDateTime value) { return DateOf(value).day; }
-int MonthOf(TDateTime value) { return DateOf(value).month; }
-int YearOf(TDateTime value) { return DateOf(value).year; }
+int DayOf(TDateTime value)
+{
+    return DateOf(value).day;
+}
+int MonthOf(TDateTime value)
+{
+    return DateOf(value).month;
+}
+int YearOf(TDateTime value)
+{
+    return DateOf(value).year;
+}
 
-int DayOfWeek(TDateTime value) {
+int DayOfWeek(TDateTime value)
+{
     // Serial day 0, 1899-12-30, was a Saturday.
     const long day = Split(value).day;
     return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
 }
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year)
+{
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
-int DaysInMonth(int year, int month) {
+int DaysInMonth(int year, int month)
+{
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) throw Exception(FormatMessage(fmtmsg::InvalidMonth, {std::to_string(month)}));
+    if (month < 1 || month > 12)
+        throw Exception(FormatMessage(fmtmsg::InvalidMonth, {std::to_string(month)}));
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-std::string DateToStr(TDateTime value) { return DateToStr(value, ProcessFormatSettings()); }
-std::string DateToStr(TDateTime value, const TFormatSettings& fs) { return FormatDateTime("ddddd", value, fs); }
-std::string TimeToStr(TDateTime value) { return TimeToStr(value, ProcessFormatSettings()); }
-std::string TimeToStr(TDateTime value, const TFormatSettings& fs) { return FormatDateTime("tt", value, fs); }
-std::string DateTimeToStr(TDateTime value) { return DateTimeToStr(value, ProcessFormatSettings()); }
-std::string DateTimeToStr(TDateTime value, const TFormatSettings& fs) { return FormatDateTime("c", value, fs); }
+std::string DateToStr(TDateTime value)
+{
+    return DateToStr(value, ProcessFormatSettings());
+}
+std::string DateToStr(TDateTime value, const TFormatSettings& fs)
+{
+    return FormatDateTime("ddddd", value, fs);
+}
+std::string TimeToStr(TDateTime value)
+{
+    return TimeToStr(value, ProcessFormatSettings());
+}
+std::string TimeToStr(TDateTime value, const TFormatSettings& fs)
+{
+    return FormatDateTime("tt", value, fs);
+}
+std::string DateTimeToStr(TDateTime value)
+{
+    return DateTimeToStr(value, ProcessFormatSettings());
+}
+std::string DateTimeToStr(TDateTime value, const TFormatSettings& fs)
+{
+    return FormatDateTime("c", value, fs);
+}
 
-std::string FormatDateTime(std::string_view picture, TDateTime value) {
+std::string FormatDateTime(std::string_view picture, TDateTime value)
+{
     return FormatDateTime(picture, value, ProcessFormatSettings());
 }
 
-std::string FormatDateTime(std::string_view picture, TDateTime value, const TFormatSettings& fs) {
+std::string FormatDateTime(std::string_view picture, TDateTime value, const TFormatSettings& fs)
+{
     return DateTimeWriter(value, fs).Write(picture);
 }
 

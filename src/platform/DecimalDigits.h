@@ -14,7 +14,7 @@ inline constexpr int kMaxSignificantDigits = 15;
 // value = 0.Digits x 10^Exponent, with the sign apart.
 struct TDecimal {
     bool Negative = false;
-    std::string Digits;  // no leading or trailing zeros; empty for zero
+    std::string Digits; // no leading or trailing zeros; empty for zero
     int Exponent = 0;
 
     bool IsZero() const { return Digits.empty(); }

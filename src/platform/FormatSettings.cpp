@@ -8,7 +8,8 @@ namespace orv {
 namespace {
 
 // Texts are Windows-1252 bytes: 0xE9 is e acute, 0xE1 a acute, 0x80 the euro sign.
-TFormatSettings SpanishSpain() {
+TFormatSettings SpanishSpain()
+{
     TFormatSettings fs;
     fs.DecimalSeparator = ',';
     fs.ThousandSeparator = '.';
@@ -23,19 +24,33 @@ TFormatSettings SpanishSpain() {
     fs.TimePMString = "p. m.";
     fs.EraName = "d. C.";
     fs.CurrencyString = "\x80";
-    fs.CurrencyFormat = 3;  // 1 €
-    fs.NegCurrFormat = 8;   // -1 €
+    fs.CurrencyFormat = 3; // 1 €
+    fs.NegCurrFormat = 8;  // -1 €
     fs.CurrencyDecimals = 2;
-    fs.ShortMonthNames = {"ene", "feb", "mar", "abr", "may", "jun",
-                          "jul", "ago", "sep", "oct", "nov", "dic"};
+    fs.ShortMonthNames = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
     fs.LongMonthNames = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
                          "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
-    fs.ShortDayNames = {"dom", "lun", "mar", "mi\xE9", "jue", "vie", "s\xE1" "b"};
-    fs.LongDayNames = {"domingo", "lunes", "martes", "mi\xE9rcoles", "jueves", "viernes", "s\xE1" "bado"};
+    fs.ShortDayNames = {"dom",
+                        "lun",
+                        "mar",
+                        "mi\xE9",
+                        "jue",
+                        "vie",
+                        "s\xE1"
+                        "b"};
+    fs.LongDayNames = {"domingo",
+                       "lunes",
+                       "martes",
+                       "mi\xE9rcoles",
+                       "jueves",
+                       "viernes",
+                       "s\xE1"
+                       "bado"};
     return fs;
 }
 
-TFormatSettings EnglishUnitedStates() {
+TFormatSettings EnglishUnitedStates()
+{
     TFormatSettings fs;
     fs.DecimalSeparator = '.';
     fs.ThousandSeparator = ',';
@@ -50,11 +65,10 @@ TFormatSettings EnglishUnitedStates() {
     fs.TimePMString = "PM";
     fs.EraName = "A.D.";
     fs.CurrencyString = "$";
-    fs.CurrencyFormat = 0;  // $1
-    fs.NegCurrFormat = 0;   // ($1)
+    fs.CurrencyFormat = 0; // $1
+    fs.NegCurrFormat = 0;  // ($1)
     fs.CurrencyDecimals = 2;
-    fs.ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    fs.ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     fs.LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
                          "July",    "August",   "September", "October", "November", "December"};
     fs.ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -63,7 +77,7 @@ TFormatSettings EnglishUnitedStates() {
 }
 
 struct LocaleEntry {
-    const char* name;  // language_COUNTRY; the first entry of a language is its fallback
+    const char* name; // language_COUNTRY; the first entry of a language is its fallback
     TFormatSettings (*make)();
 };
 
@@ -75,19 +89,25 @@ constexpr LocaleEntry kLocales[] = {
 constexpr auto kDefaultLocale = &EnglishUnitedStates;
 
 // "es-ES.UTF-8@euro" -> "es_es"
-std::string NormalizedLocaleName(std::string_view name) {
+std::string NormalizedLocaleName(std::string_view name)
+{
     name = name.substr(0, name.find_first_of(".@"));
     std::string out = LowerCase(name);
     for (char& c : out) {
-        if (c == '-') c = '_';
+        if (c == '-')
+            c = '_';
     }
     return out;
 }
 
-std::string_view LanguageOf(std::string_view name) { return name.substr(0, name.find('_')); }
+std::string_view LanguageOf(std::string_view name)
+{
+    return name.substr(0, name.find('_'));
+}
 
 // Owned by the first call, never released: it must outlive every static user.
-const TFormatSettings& EnvironmentSettings() {
+const TFormatSettings& EnvironmentSettings()
+{
     static const TFormatSettings settings = FormatSettingsFor(ProcessLocaleName());
     return settings;
 }
@@ -96,39 +116,53 @@ const TFormatSettings* gPinned = nullptr;
 
 } // namespace
 
-TFormatSettings FormatSettingsFor(std::string_view localeName) {
+TFormatSettings FormatSettingsFor(std::string_view localeName)
+{
     return FindFormatSettings(localeName).value_or(kDefaultLocale());
 }
 
-std::optional<TFormatSettings> FindFormatSettings(std::string_view localeName) {
+std::optional<TFormatSettings> FindFormatSettings(std::string_view localeName)
+{
     const std::string name = NormalizedLocaleName(localeName);
     for (const LocaleEntry& entry : kLocales) {
-        if (name == NormalizedLocaleName(entry.name)) return entry.make();
+        if (name == NormalizedLocaleName(entry.name))
+            return entry.make();
     }
     for (const LocaleEntry& entry : kLocales) {
-        if (LanguageOf(name) == LanguageOf(NormalizedLocaleName(entry.name))) return entry.make();
+        if (LanguageOf(name) == LanguageOf(NormalizedLocaleName(entry.name)))
+            return entry.make();
     }
     return std::nullopt;
 }
 
-std::string ProcessLocaleName(EnvironmentLookup lookup) {
+std::string ProcessLocaleName(EnvironmentLookup lookup)
+{
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG"}) {
         const char* value = lookup ? lookup(variable) : std::getenv(variable);
-        if (value && *value) return value;
+        if (value && *value)
+            return value;
     }
     return "C";
 }
 
-const TFormatSettings& ProcessFormatSettings() { return gPinned ? *gPinned : EnvironmentSettings(); }
+const TFormatSettings& ProcessFormatSettings()
+{
+    return gPinned ? *gPinned : EnvironmentSettings();
+}
 
-ScopedFormatSettings::ScopedFormatSettings(const TFormatSettings& settings)
-    : FSettings(settings), FPrevious(gPinned) {
+ScopedFormatSettings::ScopedFormatSettings(const TFormatSettings& settings) : FSettings(settings), FPrevious(gPinned)
+{
     gPinned = &FSettings;
 }
 
 ScopedFormatSettings::ScopedFormatSettings(std::string_view localeName)
-    : ScopedFormatSettings(FormatSettingsFor(localeName)) {}
+    : ScopedFormatSettings(FormatSettingsFor(localeName))
+{
+}
 
-ScopedFormatSettings::~ScopedFormatSettings() { gPinned = FPrevious; }
+ScopedFormatSettings::~ScopedFormatSettings()
+{
+    gPinned = FPrevious;
+}
 
 } // namespace orv

@@ -13,7 +13,7 @@ namespace orv {
 
 struct TFormatSettings {
     char DecimalSeparator = '.';
-    char ThousandSeparator = ',';  // '\0': numbers are not grouped
+    char ThousandSeparator = ','; // '\0': numbers are not grouped
     char DateSeparator = '/';
     char TimeSeparator = ':';
     char ListSeparator = ',';
@@ -23,14 +23,14 @@ struct TFormatSettings {
     std::string LongTimeFormat;
     std::string TimeAMString;
     std::string TimePMString;
-    std::string EraName;  // of the Gregorian calendar, for the 'g' picture
+    std::string EraName; // of the Gregorian calendar, for the 'g' picture
     std::string CurrencyString;
-    std::uint8_t CurrencyFormat = 0;  // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-    std::uint8_t NegCurrFormat = 0;   // 0..15, the patterns are listed in NumberFormat.cpp
+    std::uint8_t CurrencyFormat = 0; // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    std::uint8_t NegCurrFormat = 0;  // 0..15, the patterns are listed in NumberFormat.cpp
     std::uint8_t CurrencyDecimals = 2;
     std::array<std::string, 12> ShortMonthNames;
     std::array<std::string, 12> LongMonthNames;
-    std::array<std::string, 7> ShortDayNames;  // [0] is Sunday
+    std::array<std::string, 7> ShortDayNames; // [0] is Sunday
     std::array<std::string, 7> LongDayNames;
 };
 

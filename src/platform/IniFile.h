@@ -17,8 +17,7 @@ public:
     bool ValueExists(std::string_view section, std::string_view key) const;
     // A key present with an empty value gives the empty text; only a missing
     // key gives the default.
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const;
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
 private:
     struct Entry {

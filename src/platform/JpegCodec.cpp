@@ -3,7 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/PictureMessages.h"
 
-#include <cstdio>  // jpeglib.h needs FILE
+#include <cstdio> // jpeglib.h needs FILE
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -27,7 +27,8 @@ struct TJpegErrors {
     char Message[JMSG_LENGTH_MAX];
 };
 
-void OnJpegError(j_common_ptr info) {
+void OnJpegError(j_common_ptr info)
+{
     auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
     info->err->format_message(info, errors->Message);
     std::longjmp(errors->Jump, 1);
@@ -35,7 +36,8 @@ void OnJpegError(j_common_ptr info) {
 
 void OnJpegMessage(j_common_ptr) {}
 
-void InitErrors(TJpegErrors& errors) {
+void InitErrors(TJpegErrors& errors)
+{
     jpeg_std_error(&errors.Manager);
     errors.Manager.error_exit = OnJpegError;
     errors.Manager.output_message = OnJpegMessage;
@@ -46,7 +48,8 @@ void InitErrors(TJpegErrors& errors) {
 
 class TJpegDecompress {
 public:
-    TJpegDecompress() {
+    TJpegDecompress()
+    {
         InitErrors(FErrors);
         FInfo.err = &FErrors.Manager;
         jpeg_create_decompress(&FInfo);
@@ -62,12 +65,14 @@ private:
     jpeg_decompress_struct FInfo{};
 };
 
-bool IsCmyk(const jpeg_decompress_struct& info) {
+bool IsCmyk(const jpeg_decompress_struct& info)
+{
     return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
 }
 
 // CMYK rows to RGBA; Adobe's writers store the inks inverted.
-void CmykToRgba(const JSAMPLE* in, TRGBA* out, int width, bool inverted) {
+void CmykToRgba(const JSAMPLE* in, TRGBA* out, int width, bool inverted)
+{
     for (int x = 0; x < width; ++x, in += 4) {
         const int c = inverted ? in[0] : 255 - in[0], m = inverted ? in[1] : 255 - in[1],
                   y = inverted ? in[2] : 255 - in[2], k = inverted ? in[3] : 255 - in[3];
@@ -81,9 +86,11 @@ void CmykToRgba(const JSAMPLE* in, TRGBA* out, int width, bool inverted) {
 // message set, or with it empty when the picture is above the bitmap limit
 // (Size then the claimed size).
 bool ReadJpeg(TJpegDecompress& jpeg, std::string_view bytes, TBitmap32& bitmap, std::vector<JSAMPLE>& cmykRow,
-              JDIMENSION size[2]) {
+              JDIMENSION size[2])
+{
     jpeg_decompress_struct& info = jpeg.Info();
-    if (setjmp(jpeg.Errors().Jump)) return false;
+    if (setjmp(jpeg.Errors().Jump))
+        return false;
     info.mem->max_memory_to_use = kMaxJpegWorkMemory;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
@@ -94,12 +101,14 @@ bool ReadJpeg(TJpegDecompress& jpeg, std::string_view bytes, TBitmap32& bitmap, 
     info.out_color_space = IsCmyk(info) ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     bitmap = TBitmap32(static_cast<int>(info.output_width), static_cast<int>(info.output_height), {128, 128, 128, 255});
-    if (IsCmyk(info)) cmykRow.resize(static_cast<std::size_t>(info.output_width) * 4);
+    if (IsCmyk(info))
+        cmykRow.resize(static_cast<std::size_t>(info.output_width) * 4);
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
         JSAMPROW row = IsCmyk(info) ? cmykRow.data() : reinterpret_cast<JSAMPROW>(bitmap.ScanLine(y));
         jpeg_read_scanlines(&info, &row, 1);
-        if (IsCmyk(info)) CmykToRgba(cmykRow.data(), bitmap.ScanLine(y), bitmap.Width(), info.saw_Adobe_marker);
+        if (IsCmyk(info))
+            CmykToRgba(cmykRow.data(), bitmap.ScanLine(y), bitmap.Width(), info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&info);
     return true;
@@ -114,13 +123,15 @@ struct TJpegSink {
     JOCTET Buffer[kOutputChunk];
 };
 
-void SinkInit(j_compress_ptr info) {
+void SinkInit(j_compress_ptr info)
+{
     auto* sink = reinterpret_cast<TJpegSink*>(info->dest);
     sink->Manager.next_output_byte = sink->Buffer;
     sink->Manager.free_in_buffer = kOutputChunk;
 }
 
-void SinkAppend(j_compress_ptr info, std::size_t count) {
+void SinkAppend(j_compress_ptr info, std::size_t count)
+{
     auto* sink = reinterpret_cast<TJpegSink*>(info->dest);
     try {
         sink->Out->append(reinterpret_cast<const char*>(sink->Buffer), count);
@@ -129,17 +140,22 @@ void SinkAppend(j_compress_ptr info, std::size_t count) {
     }
 }
 
-boolean SinkFlush(j_compress_ptr info) {
+boolean SinkFlush(j_compress_ptr info)
+{
     SinkAppend(info, kOutputChunk);
     SinkInit(info);
     return TRUE;
 }
 
-void SinkTerm(j_compress_ptr info) { SinkAppend(info, kOutputChunk - info->dest->free_in_buffer); }
+void SinkTerm(j_compress_ptr info)
+{
+    SinkAppend(info, kOutputChunk - info->dest->free_in_buffer);
+}
 
 class TJpegCompress {
 public:
-    explicit TJpegCompress(std::string& out) {
+    explicit TJpegCompress(std::string& out)
+    {
         InitErrors(FErrors);
         FInfo.err = &FErrors.Manager;
         jpeg_create_compress(&FInfo);
@@ -162,9 +178,11 @@ private:
 };
 
 // The libjpeg part of EncodeJpeg, apart for the same reason as ReadJpeg.
-bool WriteJpeg(TJpegCompress& jpeg, const TBitmap32& bitmap, int quality, std::vector<JSAMPLE>& rgbRow) {
+bool WriteJpeg(TJpegCompress& jpeg, const TBitmap32& bitmap, int quality, std::vector<JSAMPLE>& rgbRow)
+{
     jpeg_compress_struct& info = jpeg.Info();
-    if (setjmp(jpeg.Errors().Jump)) return false;
+    if (setjmp(jpeg.Errors().Jump))
+        return false;
     info.image_width = static_cast<JDIMENSION>(bitmap.Width());
     info.image_height = static_cast<JDIMENSION>(bitmap.Height());
     info.input_components = 3;
@@ -188,22 +206,25 @@ bool WriteJpeg(TJpegCompress& jpeg, const TBitmap32& bitmap, int quality, std::v
 
 } // namespace
 
-TBitmap32 DecodeJpeg(std::string_view bytes) {
+TBitmap32 DecodeJpeg(std::string_view bytes)
+{
     TJpegDecompress jpeg;
     TBitmap32 bitmap;
     std::vector<JSAMPLE> cmykRow;
     JDIMENSION size[2] = {0, 0};
     if (!ReadJpeg(jpeg, bytes, bitmap, cmykRow, size)) {
-        if (jpeg.Errors().Message[0] == '\0') CheckBitmapSize(size[0], size[1]);
+        if (jpeg.Errors().Message[0] == '\0')
+            CheckBitmapSize(size[0], size[1]);
         throw Exception(picmsg::Compose(picmsg::Damaged, {"JPEG", jpeg.Errors().Message}));
     }
     return bitmap;
 }
 
-std::string EncodeJpeg(const TBitmap32& bitmap, int quality) {
+std::string EncodeJpeg(const TBitmap32& bitmap, int quality)
+{
     if (bitmap.Empty() || bitmap.Width() > kMaxJpegSide || bitmap.Height() > kMaxJpegSide)
-        throw Exception(picmsg::Compose(picmsg::JpegSize, {std::to_string(bitmap.Width()),
-                                                           std::to_string(bitmap.Height())}));
+        throw Exception(
+            picmsg::Compose(picmsg::JpegSize, {std::to_string(bitmap.Width()), std::to_string(bitmap.Height())}));
     std::string out;
     std::vector<JSAMPLE> rgbRow(static_cast<std::size_t>(bitmap.Width()) * 3);
     TJpegCompress jpeg(out);

@@ -2,7 +2,8 @@
 
 namespace orv {
 
-std::string FormatMessage(std::string_view messageTemplate, std::initializer_list<TMessageArg> args) {
+std::string FormatMessage(std::string_view messageTemplate, std::initializer_list<TMessageArg> args)
+{
     std::string out;
     out.reserve(messageTemplate.size() + 32);
     auto arg = args.begin();
@@ -19,8 +20,10 @@ std::string FormatMessage(std::string_view messageTemplate, std::initializer_lis
     return out;
 }
 
-std::string QuotedExcerpt(std::string_view text) {
-    if (text.size() <= kMaxQuotedLength) return std::string(text);
+std::string QuotedExcerpt(std::string_view text)
+{
+    if (text.size() <= kMaxQuotedLength)
+        return std::string(text);
     std::string out(text.substr(0, kMaxQuotedLength));
     out += '\x85';
     return out;

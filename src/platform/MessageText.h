@@ -19,8 +19,7 @@ public:
     TMessageArg(const char* text) : FText(text) {}
     TMessageArg(const std::string& text) : FText(text) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    TMessageArg(T value) : FText(std::to_string(value)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) TMessageArg(T value) : FText(std::to_string(value)) {}
 
     const std::string& Text() const { return FText; }
 

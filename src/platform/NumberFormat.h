@@ -13,11 +13,11 @@
 namespace orv {
 
 enum class TFloatFormat {
-    ffGeneral,   // shortest of fixed and exponent form
-    ffExponent,  // -d.dddE+ddd
-    ffFixed,     // -ddd.dd
-    ffNumber,    // -d,ddd.dd
-    ffCurrency,  // by CurrencyFormat / NegCurrFormat
+    ffGeneral,  // shortest of fixed and exponent form
+    ffExponent, // -d.dddE+ddd
+    ffFixed,    // -ddd.dd
+    ffNumber,   // -d,ddd.dd
+    ffCurrency, // by CurrencyFormat / NegCurrFormat
 };
 
 // The most digits a number shows in front of its decimal point before the
@@ -36,8 +36,7 @@ std::string FloatToStr(long double value, const TFormatSettings& fs);
 // part before the fixed forms fall back to ffGeneral; `digits`: the least
 // exponent digits (ffExponent, 0-4) or the decimals (fixed forms, 0-18).
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
-std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits,
-                        const TFormatSettings& fs);
+std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits, const TFormatSettings& fs);
 
 // Text to number; errors raise orv::Exception. A float may have blanks around
 // it and takes the record's decimal separator and an optional exponent, no

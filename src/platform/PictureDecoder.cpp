@@ -26,12 +26,16 @@ constexpr std::array<TPictureFormat, 3> kFormats = {{
 
 } // namespace
 
-TBitmap32 DecodePicture(std::string_view graphicClass, std::string_view bytes) {
+TBitmap32 DecodePicture(std::string_view graphicClass, std::string_view bytes)
+{
     bool decoded = false;
-    for (std::string_view c : kDecodedClasses) decoded = decoded || c == graphicClass;
-    if (!decoded) throw Exception(picmsg::Compose(picmsg::UnsupportedClass, {graphicClass}));
+    for (std::string_view c : kDecodedClasses)
+        decoded = decoded || c == graphicClass;
+    if (!decoded)
+        throw Exception(picmsg::Compose(picmsg::UnsupportedClass, {graphicClass}));
     for (const TPictureFormat& f : kFormats)
-        if (bytes.starts_with(f.Signature)) return f.Decode(bytes);
+        if (bytes.starts_with(f.Signature))
+            return f.Decode(bytes);
     throw Exception(picmsg::Compose(picmsg::NotAPicture, {graphicClass}));
 }
 

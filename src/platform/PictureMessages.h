@@ -41,13 +41,15 @@ inline constexpr const char* RasterReduced =
 
 // Fills the "%s" of Template with Args in order; an argument is never
 // searched for further "%s".
-inline std::string Compose(std::string_view messageTemplate, std::initializer_list<std::string_view> args) {
+inline std::string Compose(std::string_view messageTemplate, std::initializer_list<std::string_view> args)
+{
     std::string out;
     auto arg = args.begin();
     std::size_t pos = 0;
     for (std::size_t at; (at = messageTemplate.find("%s", pos)) != std::string_view::npos; pos = at + 2) {
         out.append(messageTemplate.substr(pos, at - pos));
-        if (arg != args.end()) out.append(*arg++);
+        if (arg != args.end())
+            out.append(*arg++);
     }
     out.append(messageTemplate.substr(pos));
     return out;

@@ -14,11 +14,13 @@ constexpr const char* kNoRandomBytes = "No random bytes from the system: ";
 
 } // namespace
 
-void FillRandomBytes(std::uint8_t* out, std::size_t count) {
+void FillRandomBytes(std::uint8_t* out, std::size_t count)
+{
     while (count > 0) {
         const ssize_t got = getrandom(out, count, 0);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             throw Exception(kNoRandomBytes + std::string(std::strerror(errno)));
         }
         out += got;
@@ -26,7 +28,8 @@ void FillRandomBytes(std::uint8_t* out, std::size_t count) {
     }
 }
 
-std::string RandomBytes(std::size_t count) {
+std::string RandomBytes(std::size_t count)
+{
     std::string out(count, '\0');
     FillRandomBytes(reinterpret_cast<std::uint8_t*>(out.data()), count);
     return out;

@@ -9,8 +9,8 @@
 namespace orv {
 
 struct TParsedSql {
-    std::string Sql;                     // the text with every :NAME replaced by ?
-    std::vector<std::string> Positions;  // the name at each marker, in order, as written
+    std::string Sql;                    // the text with every :NAME replaced by ?
+    std::vector<std::string> Positions; // the name at each marker, in order, as written
 };
 
 TParsedSql ParseNamedParams(std::string_view sql);

@@ -23,15 +23,17 @@ public:
     using Value = std::variant<std::int32_t, std::int64_t, long double, std::string, std::u16string>;
 
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    TFormatArg(T value) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) TFormatArg(T value)
+    {
         if constexpr (sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed_v<T>))
             FValue = static_cast<std::int32_t>(value);
         else
             FValue = static_cast<std::int64_t>(value);
     }
     template <std::floating_point T>
-    TFormatArg(T value) : FValue(static_cast<long double>(value)) {}
+    TFormatArg(T value) : FValue(static_cast<long double>(value))
+    {
+    }
     TFormatArg(std::string value) : FValue(std::move(value)) {}
     TFormatArg(std::string_view value) : FValue(std::string(value)) {}
     TFormatArg(const char* value) : FValue(std::string(value)) {}

@@ -19,19 +19,23 @@ constexpr std::string_view kDescriptorFolder = "/proc/self/fd/";
 
 } // namespace
 
-std::string TempFolderOr(const std::string& preferred) {
-    if (!preferred.empty() && DirectoryExists(preferred)) return IncludeTrailingPathDelimiter(preferred);
+std::string TempFolderOr(const std::string& preferred)
+{
+    if (!preferred.empty() && DirectoryExists(preferred))
+        return IncludeTrailingPathDelimiter(preferred);
     std::error_code ec;
     const std::filesystem::path system = std::filesystem::temp_directory_path(ec);
     return IncludeTrailingPathDelimiter(ec ? std::string("/tmp") : system.string());
 }
 
-TempFile::TempFile(const std::string& folder, std::string_view prefix) {
+TempFile::TempFile(const std::string& folder, std::string_view prefix)
+{
     std::string pattern = IncludeTrailingPathDelimiter(folder) + std::string(prefix) + std::string(kUniqueSuffix);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw Exception(FileCreateErrorText(pattern, errno));
+    if (fd < 0)
+        throw Exception(FileCreateErrorText(pattern, errno));
     FFileName = name.data();
     ::unlink(FFileName.c_str());
     FStream.open(std::string(kDescriptorFolder) + std::to_string(fd), std::ios::in | std::ios::out | std::ios::binary);
@@ -43,7 +47,8 @@ TempFile::TempFile(const std::string& folder, std::string_view prefix) {
     FDescriptor = fd;
 }
 
-TempFile::~TempFile() {
+TempFile::~TempFile()
+{
     FStream.close();
     ::close(FDescriptor);
 }

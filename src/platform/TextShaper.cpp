@@ -55,8 +55,8 @@ std::vector<FriBidiLevel> Levels(std::u16string_view line, bool rightToLeft)
     std::vector<FriBidiLevel> levels(line.size());
     for (std::size_t k = 0; k < chars.size(); ++k) {
         const std::size_t end = k + 1 < chars.size() ? unitOf[k + 1] : line.size();
-        std::fill(levels.begin() + static_cast<std::ptrdiff_t>(unitOf[k]), levels.begin() + static_cast<std::ptrdiff_t>(end),
-                  charLevels[k]);
+        std::fill(levels.begin() + static_cast<std::ptrdiff_t>(unitOf[k]),
+                  levels.begin() + static_cast<std::ptrdiff_t>(end), charLevels[k]);
     }
     return levels;
 }
@@ -133,9 +133,8 @@ std::vector<TShapedGlyph> TTextShaper::Shape(std::u16string_view line, bool righ
                                            HB_FEATURE_GLOBAL_END};
     const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> owned(hb_buffer_create(), &hb_buffer_destroy);
     hb_buffer_t* buffer = owned.get();
-    const std::vector<TRun> runs = !rightToLeft && AllLeftToRight(line)
-                                       ? std::vector<TRun>{{0, line.size(), 0}}
-                                       : Runs(Levels(line, rightToLeft));
+    const std::vector<TRun> runs =
+        !rightToLeft && AllLeftToRight(line) ? std::vector<TRun>{{0, line.size(), 0}} : Runs(Levels(line, rightToLeft));
     for (const TRun& run : runs) {
         hb_buffer_clear_contents(buffer);
         hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(line.data()), static_cast<int>(line.size()),

@@ -9,7 +9,7 @@ namespace orv {
 namespace {
 
 constexpr std::array<const char*, 14> KindNames = {
-    "Empty", "Null", "Boolean", "Int8", "Int16", "Int32", "Int64",
+    "Empty",  "Null",     "Boolean",  "Int8",   "Int16",      "Int32",  "Int64",
     "Double", "Currency", "DateTime", "String", "WideString", "Object", "Array",
 };
 

@@ -47,7 +47,7 @@ using ValueArray = std::vector<Value>;
 
 class Value {
 public:
-    Value() = default;                       // Empty
+    Value() = default; // Empty
     static Value Null();
     Value(bool v) : FData(v) {}
     Value(std::int8_t v) : FData(v) {}
@@ -67,8 +67,8 @@ public:
     ValueKind Kind() const { return static_cast<ValueKind>(FData.index()); }
     bool IsEmpty() const { return Kind() == ValueKind::Empty; }
     bool IsNull() const { return Kind() == ValueKind::Null; }
-    bool IsInteger() const;   // any of the four integer kinds
-    bool IsNumber() const;    // an integer, double, currency or date-time
+    bool IsInteger() const; // any of the four integer kinds
+    bool IsNumber() const;  // an integer, double, currency or date-time
 
     // Typed access: each fails with an exception when the kind differs.
     bool AsBoolean() const { return Get<bool>(); }
@@ -97,9 +97,8 @@ private:
         friend bool operator==(NullTag, NullTag) = default;
     };
     // Alternatives in the order of ValueKind.
-    using Data = std::variant<std::monostate, NullTag, bool, std::int8_t, std::int16_t, std::int32_t,
-                              std::int64_t, double, Currency, DateTime, std::string, std::u16string,
-                              TObject*, ValueArray>;
+    using Data = std::variant<std::monostate, NullTag, bool, std::int8_t, std::int16_t, std::int32_t, std::int64_t,
+                              double, Currency, DateTime, std::string, std::u16string, TObject*, ValueArray>;
 
     template <class T>
     const T& Get() const
@@ -169,6 +168,6 @@ enum class VarCompareResult { Less, Equal, Greater };
 // texts compare by their characters (letter case counts), text against a
 // number as numbers. Objects compare only for equality.
 VarCompareResult VarCompare(const Value& a, const Value& b);
-bool VarSame(const Value& a, const Value& b);  // VarCompare(a, b) == Equal
+bool VarSame(const Value& a, const Value& b); // VarCompare(a, b) == Equal
 
 } // namespace orv

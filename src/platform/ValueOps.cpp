@@ -32,11 +32,14 @@ NumClass ClassOf(const Value& v)
     case ValueKind::Array:
         throw Exception(valuemsg::InvalidVariantOp);
     default:
-        return NumClass::Integer;  // Empty, Boolean and the integer kinds
+        return NumClass::Integer; // Empty, Boolean and the integer kinds
     }
 }
 
-bool IsWide(const Value& v) { return v.Kind() == ValueKind::Int64; }
+bool IsWide(const Value& v)
+{
+    return v.Kind() == ValueKind::Int64;
+}
 
 // An integer result: Int64 when an operand was, else the narrowest that holds it.
 Value IntegerResult(std::int64_t r, const Value& a, const Value& b)
@@ -158,7 +161,10 @@ Value JoinTexts(const Value& a, const Value& b)
     return JoinNarrow(a, b);
 }
 
-bool TextOrEmpty(const Value& v) { return IsTextKind(v.Kind()) || v.IsEmpty(); }
+bool TextOrEmpty(const Value& v)
+{
+    return IsTextKind(v.Kind()) || v.IsEmpty();
+}
 
 Value Add(const Value& a, const Value& b)
 {
@@ -177,11 +183,11 @@ Value DivFloat(const Value& a, const Value& b)
 
 Value DivMod(VarOp op, const Value& a, const Value& b)
 {
-    ClassOf(a), ClassOf(b);  // objects and arrays have no quotient
+    ClassOf(a), ClassOf(b); // objects and arrays have no quotient
     const std::int64_t x = VarToInt64(a), y = VarToInt64(b);
     if (y == 0)
         throw Exception(valuemsg::IntDivByZero);
-    if (y == -1)  // the one quotient that overflows: the smallest integer negated
+    if (y == -1) // the one quotient that overflows: the smallest integer negated
         return op == VarOp::Mod ? IntegerResult(0, a, b) : IntegerArith(VarOp::Sub, Value(std::int32_t{0}), a);
     return IntegerResult(op == VarOp::DivInt ? x / y : x % y, a, b);
 }
@@ -232,7 +238,10 @@ VarCompareResult CompareTexts(const Value& a, const Value& b)
     return c < 0 ? VarCompareResult::Less : c > 0 ? VarCompareResult::Greater : VarCompareResult::Equal;
 }
 
-bool IsReference(const Value& v) { return v.Kind() == ValueKind::Object || v.Kind() == ValueKind::Array; }
+bool IsReference(const Value& v)
+{
+    return v.Kind() == ValueKind::Object || v.Kind() == ValueKind::Array;
+}
 
 } // namespace
 

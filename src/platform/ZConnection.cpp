@@ -26,16 +26,21 @@ constexpr int kConnectTimeoutSeconds = 10;
 constexpr const char* kEmbeddedProviders = "Providers=Engine12";
 constexpr const char* kRemoteProviders = "Providers=Remote";
 
-void CheckProtocol(const std::string& protocol) {
+void CheckProtocol(const std::string& protocol)
+{
     for (std::string_view known : kProtocols)
-        if (SameText(protocol, known)) return;
+        if (SameText(protocol, known))
+            return;
     throw Exception(dbmsg::UnknownProtocol + protocol + dbmsg::ProtocolHint);
 }
 
 // host/port:database, or host:database for the client library's default port.
-std::string ConnectString(const std::string& host, int port, const std::string& database) {
-    if (host.empty()) return database;
-    if (port < 0 || port > kMaxPort) throw Exception(dbmsg::PortOutOfRange + std::to_string(port));
+std::string ConnectString(const std::string& host, int port, const std::string& database)
+{
+    if (host.empty())
+        return database;
+    if (port < 0 || port > kMaxPort)
+        throw Exception(dbmsg::PortOutOfRange + std::to_string(port));
     std::string target = host;
     if (port != 0) {
         target += '/';
@@ -45,7 +50,8 @@ std::string ConnectString(const std::string& host, int port, const std::string& 
 }
 
 std::unique_ptr<detail::FbAttachment> Attach(const std::string& target, const std::string& user,
-                                             const std::string& password, bool embedded) {
+                                             const std::string& password, bool embedded)
+{
     using namespace Firebird;
     detail::FbStatus status;
     return detail::Translate([&] {
@@ -56,11 +62,13 @@ std::unique_ptr<detail::FbAttachment> Attach(const std::string& target, const st
         dpb->insertString(&status, isc_dpb_lc_ctype, kClientCharset);
         dpb->insertString(&status, isc_dpb_config, embedded ? kEmbeddedProviders : kRemoteProviders);
         dpb->insertInt(&status, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
-        if (!user.empty()) dpb->insertString(&status, isc_dpb_user_name, user.c_str());
-        if (!password.empty()) dpb->insertString(&status, isc_dpb_password, password.c_str());
+        if (!user.empty())
+            dpb->insertString(&status, isc_dpb_user_name, user.c_str());
+        if (!password.empty())
+            dpb->insertString(&status, isc_dpb_password, password.c_str());
         detail::FbPtr<IProvider> provider(detail::Master()->getDispatcher());
-        IAttachment* attachment = provider->attachDatabase(&status, target.c_str(), dpb->getBufferLength(&status),
-                                                           dpb->getBuffer(&status));
+        IAttachment* attachment =
+            provider->attachDatabase(&status, target.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
         return std::make_unique<detail::FbAttachment>(attachment);
     });
 }
@@ -71,39 +79,63 @@ TZConnection::TZConnection() = default;
 
 TZConnection::~TZConnection() = default;
 
-void TZConnection::CheckClosed() const {
-    if (Connected()) throw Exception(dbmsg::SettingsLocked);
+void TZConnection::CheckClosed() const
+{
+    if (Connected())
+        throw Exception(dbmsg::SettingsLocked);
 }
 
-void TZConnection::SetSetting(std::string& setting, std::string_view value) {
+void TZConnection::SetSetting(std::string& setting, std::string_view value)
+{
     CheckClosed();
     setting = value;
 }
 
-void TZConnection::SetHostName(std::string_view value) { SetSetting(FHostName, value); }
-void TZConnection::SetDatabase(std::string_view value) { SetSetting(FDatabase, value); }
-void TZConnection::SetProtocol(std::string_view value) { SetSetting(FProtocol, value); }
-void TZConnection::SetUser(std::string_view value) { SetSetting(FUser, value); }
-void TZConnection::SetPassword(std::string_view value) { SetSetting(FPassword, value); }
+void TZConnection::SetHostName(std::string_view value)
+{
+    SetSetting(FHostName, value);
+}
+void TZConnection::SetDatabase(std::string_view value)
+{
+    SetSetting(FDatabase, value);
+}
+void TZConnection::SetProtocol(std::string_view value)
+{
+    SetSetting(FProtocol, value);
+}
+void TZConnection::SetUser(std::string_view value)
+{
+    SetSetting(FUser, value);
+}
+void TZConnection::SetPassword(std::string_view value)
+{
+    SetSetting(FPassword, value);
+}
 
-void TZConnection::SetPort(int value) {
+void TZConnection::SetPort(int value)
+{
     CheckClosed();
     FPort = value;
 }
 
-void TZConnection::Connect() {
-    if (Connected()) return;
+void TZConnection::Connect()
+{
+    if (Connected())
+        return;
     CheckProtocol(FProtocol);
     const bool embedded = FHostName.empty();
     FAttachment = Attach(ConnectString(FHostName, FPort, FDatabase), FUser, FPassword, embedded);
 }
 
-void TZConnection::Disconnect() {
+void TZConnection::Disconnect()
+{
     std::unique_ptr<detail::FbAttachment> attachment = std::move(FAttachment);
-    if (attachment) attachment->Detach();
+    if (attachment)
+        attachment->Detach();
 }
 
-detail::FbAttachment& TZConnection::Attachment() {
+detail::FbAttachment& TZConnection::Attachment()
+{
     Connect();
     return *FAttachment;
 }

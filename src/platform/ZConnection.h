@@ -17,7 +17,7 @@ class FbAttachment;
 class TZConnection {
 public:
     TZConnection();
-    ~TZConnection();  // disconnects; an error while doing so is dropped
+    ~TZConnection(); // disconnects; an error while doing so is dropped
     TZConnection(const TZConnection&) = delete;
     TZConnection& operator=(const TZConnection&) = delete;
 
@@ -31,7 +31,7 @@ public:
     void SetHostName(std::string_view value);
     void SetDatabase(std::string_view value);
     void SetProtocol(std::string_view value);
-    void SetPort(int value);  // 0: the client library's default port
+    void SetPort(int value); // 0: the client library's default port
     void SetUser(std::string_view value);
     void SetPassword(std::string_view value);
 

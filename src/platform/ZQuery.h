@@ -16,9 +16,19 @@ class TZConnection;
 class TZQuery;
 
 enum class TFieldType {
-    ftUnknown, ftString, ftSmallint, ftInteger, ftLargeint, ftBoolean, ftFloat,
-    ftBCD,  // exact decimal: a scaled integer with Size decimal places
-    ftDate, ftTime, ftDateTime, ftMemo, ftBlob,
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftLargeint,
+    ftBoolean,
+    ftFloat,
+    ftBCD, // exact decimal: a scaled integer with Size decimal places
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftMemo,
+    ftBlob,
 };
 
 // What a column is: name (its alias in the statement), kind, size (characters
@@ -79,8 +89,8 @@ public:
     std::int64_t AsLargeInt() const;
     double AsFloat() const;
     long double AsExtended() const;
-    double AsDateTime() const;            // days since 30 December 1899
-    std::int64_t AsCurrency() const;      // fixed point, four decimals
+    double AsDateTime() const;       // days since 30 December 1899
+    std::int64_t AsCurrency() const; // fixed point, four decimals
     std::string AsBytes() const;
 
 private:
@@ -133,7 +143,7 @@ public:
     bool Bof() const { return FBof; }
     bool IsEmpty() const { return FRows.empty(); }
     int RecordCount() const { return static_cast<int>(FRows.size()); }
-    int RecNo() const;  // from 1; 0 when there is no record
+    int RecNo() const; // from 1; 0 when there is no record
 
     TBookmark GetBookmark() const;
     bool BookmarkValid(const TBookmark& bookmark) const;

@@ -16,15 +16,15 @@
 namespace orv {
 
 enum class TZFormat {
-    Zlib,  // the two-byte zlib header, the data, their Adler-32
-    GZip,  // a minimal gzip header, the data, their CRC-32 and size
-    Raw,   // the deflate data alone
+    Zlib, // the two-byte zlib header, the data, their Adler-32
+    GZip, // a minimal gzip header, the data, their CRC-32 and size
+    Raw,  // the deflate data alone
 };
 
 inline constexpr int kZNoCompression = 0;
 inline constexpr int kZBestSpeed = 1;
 inline constexpr int kZBestCompression = 9;
-inline constexpr int kZDefaultCompression = -1;  // zlib's own choice, level 6
+inline constexpr int kZDefaultCompression = -1; // zlib's own choice, level 6
 
 inline constexpr std::uint32_t kAdler32Start = 1;
 inline constexpr std::uint32_t kCrc32Start = 0;
@@ -61,10 +61,10 @@ private:
 
 // Why compressed data do not inflate.
 enum class TZFault {
-    Corrupt,    // not valid data of the format; Detail is zlib's reason
-    Checksum,   // the data inflate but do not match their checksum
-    Truncated,  // the input ended before the compressed data did
-    Trailing,   // input followed the end of the compressed data; see TrailingBytes
+    Corrupt,   // not valid data of the format; Detail is zlib's reason
+    Checksum,  // the data inflate but do not match their checksum
+    Truncated, // the input ended before the compressed data did
+    Trailing,  // input followed the end of the compressed data; see TrailingBytes
 };
 
 class EInflateError : public Exception {

@@ -34,15 +34,12 @@ struct BinaryInfo {
 enum Comparison { cmpEq, cmpNe, cmpLt, cmpLe, cmpGt, cmpGe };
 
 constexpr BinaryInfo kBinary[] = {
-    {"=", true, VarOp::Add, cmpEq},         {"<>", true, VarOp::Add, cmpNe},
-    {"<", true, VarOp::Add, cmpLt},         {"<=", true, VarOp::Add, cmpLe},
-    {">", true, VarOp::Add, cmpGt},         {">=", true, VarOp::Add, cmpGe},
-    {"+", false, VarOp::Add, 0},            {"-", false, VarOp::Sub, 0},
-    {"*", false, VarOp::Mul, 0},            {"/", false, VarOp::DivFloat, 0},
-    {"div", false, VarOp::DivInt, 0},       {"mod", false, VarOp::Mod, 0},
-    {"and", false, VarOp::And, 0},          {"or", false, VarOp::Or, 0},
-    {"xor", false, VarOp::Xor, 0},          {"shl", false, VarOp::Shl, 0},
-    {"shr", false, VarOp::Shr, 0},          {"strcat", false, VarOp::StrCat, 0},
+    {"=", true, VarOp::Add, cmpEq},   {"<>", true, VarOp::Add, cmpNe},  {"<", true, VarOp::Add, cmpLt},
+    {"<=", true, VarOp::Add, cmpLe},  {">", true, VarOp::Add, cmpGt},   {">=", true, VarOp::Add, cmpGe},
+    {"+", false, VarOp::Add, 0},      {"-", false, VarOp::Sub, 0},      {"*", false, VarOp::Mul, 0},
+    {"/", false, VarOp::DivFloat, 0}, {"div", false, VarOp::DivInt, 0}, {"mod", false, VarOp::Mod, 0},
+    {"and", false, VarOp::And, 0},    {"or", false, VarOp::Or, 0},      {"xor", false, VarOp::Xor, 0},
+    {"shl", false, VarOp::Shl, 0},    {"shr", false, VarOp::Shr, 0},    {"strcat", false, VarOp::StrCat, 0},
 };
 
 const BinaryInfo* FindBinary(std::string_view op)
@@ -80,9 +77,9 @@ StaticType BinaryResult(const BinaryInfo& b, StaticType l, StaticType r)
     const bool textJoin = b.op == VarOp::StrCat && !b.comparison && IsTextType(l.type);
     if (!textJoin && !Compatible(l.type, r.type))
         Incompatible();
-    const bool integral = !b.comparison && (b.op == VarOp::DivInt || b.op == VarOp::Mod || b.op == VarOp::Shl ||
-                                            b.op == VarOp::Shr || b.op == VarOp::And || b.op == VarOp::Or ||
-                                            b.op == VarOp::Xor);
+    const bool integral =
+        !b.comparison && (b.op == VarOp::DivInt || b.op == VarOp::Mod || b.op == VarOp::Shl || b.op == VarOp::Shr ||
+                          b.op == VarOp::And || b.op == VarOp::Or || b.op == VarOp::Xor);
     if (integral && (l.type == ScriptType::Float || r.type == ScriptType::Float))
         Incompatible();
     if (b.comparison)
@@ -91,7 +88,8 @@ StaticType BinaryResult(const BinaryInfo& b, StaticType l, StaticType r)
         return {ScriptType::String};
     if (l.type == ScriptType::Variant)
         return {ScriptType::Variant};
-    if ((b.op == VarOp::DivFloat && IsNumericType(l.type)) || (l.type == ScriptType::Integer && r.type == ScriptType::Float))
+    if ((b.op == VarOp::DivFloat && IsNumericType(l.type)) ||
+        (l.type == ScriptType::Integer && r.type == ScriptType::Float))
         return {ScriptType::Float};
     return l;
 }
@@ -123,9 +121,18 @@ std::string StringLiteral(const std::string& text)
 
 namespace compiler {
 
-[[noreturn]] void Incompatible() { throw Exception(evalmsg::IncompatibleTypes); }
-[[noreturn]] void NotAssignable() { throw Exception(evalmsg::NotAssignable); }
-[[noreturn]] void Undeclared(const std::string& name) { throw Exception(FormatMessage(evalmsg::UndeclaredIdentifier, {name})); }
+[[noreturn]] void Incompatible()
+{
+    throw Exception(evalmsg::IncompatibleTypes);
+}
+[[noreturn]] void NotAssignable()
+{
+    throw Exception(evalmsg::NotAssignable);
+}
+[[noreturn]] void Undeclared(const std::string& name)
+{
+    throw Exception(FormatMessage(evalmsg::UndeclaredIdentifier, {name}));
+}
 
 // An argument converts to its parameter at run time unless one of them is
 // an object or an array and the other is not.
@@ -178,7 +185,10 @@ StaticType PropType(const TPropInfo& p)
     }
 }
 
-bool IsTag(const TfrxXMLItem& item, std::string_view tag) { return SameText(item.TagName(), tag); }
+bool IsTag(const TfrxXMLItem& item, std::string_view tag)
+{
+    return SameText(item.TagName(), tag);
+}
 
 bool IsPlainName(const TfrxXMLItem& arg)
 {
@@ -188,7 +198,10 @@ bool IsPlainName(const TfrxXMLItem& arg)
 
 } // namespace compiler
 
-std::string PlaceOf(const TfrxXMLItem& item) { return item.GetAttr("pos"); }
+std::string PlaceOf(const TfrxXMLItem& item)
+{
+    return item.GetAttr("pos");
+}
 
 // --- SourceOffsets ---
 
@@ -214,7 +227,8 @@ std::size_t SourceOffsets::Offset(const std::string& pos) const
     std::from_chars(pos.data() + colon + 1, pos.data() + pos.size(), column);
     if (line < 1 || static_cast<std::size_t>(line) > FLineStarts.size() || column < 1)
         return FSource.size();
-    return std::min(FSource.size(), FLineStarts[static_cast<std::size_t>(line - 1)] + static_cast<std::size_t>(column - 1));
+    return std::min(FSource.size(),
+                    FLineStarts[static_cast<std::size_t>(line - 1)] + static_cast<std::size_t>(column - 1));
 }
 
 // --- CodeCompiler: emitting ---
@@ -234,7 +248,10 @@ std::size_t CodeCompiler::Emit(Op op, int a, int b, int stackChange, int c)
     return FOut.FCode.size() - 1;
 }
 
-int CodeCompiler::Hidden() { return FRoutine->NewLocal(ScriptType::Variant, Value()); }
+int CodeCompiler::Hidden()
+{
+    return FRoutine->NewLocal(ScriptType::Variant, Value());
+}
 
 // --- expressions ---
 

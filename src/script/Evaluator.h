@@ -68,35 +68,35 @@ private:
         Compare,       // a: comparison
         Not,
         Negate,
-        JumpIfFalse,   // a: target; short-circuit and: a False left side is the result
-        JumpIfTrue,    // a: target; short-circuit or
-        In,            // pops the set, then the value
-        IsClass,       // a: class
-        CheckClass,    // a: class; the object on top must be nil or of the class (a cast)
-        MakeArray,     // b: element count
+        JumpIfFalse, // a: target; short-circuit and: a False left side is the result
+        JumpIfTrue,  // a: target; short-circuit or
+        In,          // pops the set, then the value
+        IsClass,     // a: class
+        CheckClass,  // a: class; the object on top must be nil or of the class (a cast)
+        MakeArray,   // b: element count
         // --- statements ---
-        Step,          // a: place of the statement; counts against the step limit
+        Step, // a: place of the statement; counts against the step limit
         Pop,
-        Jump,          // a: target; a jump backwards counts against the step limit
-        BranchFalse,   // a: target; pops the condition
-        BranchTrue,    // a: target; pops the condition
-        StoreVar,      // a: variable; pops the value
-        StoreLocal,    // a: slot, c: static links; pops the value
+        Jump,              // a: target; a jump backwards counts against the step limit
+        BranchFalse,       // a: target; pops the condition
+        BranchTrue,        // a: target; pops the condition
+        StoreVar,          // a: variable; pops the value
+        StoreLocal,        // a: slot, c: static links; pops the value
         StoreIndexedVar,   // a: variable, b: index count; pops the value, then the indexes
         StoreIndexedLocal, // a: slot, b: index count, c: static links; pops the value, then the indexes
-        SetProp,       // a: property; pops the value, then the object
-        SetScriptProp, // a: run-time property, b: index count; pops the value, the indexes, the object
-        SetMember,     // a: name; pops the value, then the object
-        SetIndex,      // b: index count; pops the value, the indexes, then the object
-        WriteBackVar,  // a: variable, b: distance below the top; copies without popping
-        WriteBackLocal, // a: slot, b: distance below the top, c: static links
-        Slide,         // b: count; drops that many values below the top one
-        ForDone,       // pops the step, the limit and the counter; pushes whether the loop is over
-        TryExcept,     // a: handler
-        TryFinally,    // a: handler
-        TryEnd,        // leaves the innermost protected block normally
-        PopHandler,    // leaves the innermost protected block by a jump
-        EndFinally,    // the end of a finally block: raises the failure that entered it, if any
+        SetProp,           // a: property; pops the value, then the object
+        SetScriptProp,     // a: run-time property, b: index count; pops the value, the indexes, the object
+        SetMember,         // a: name; pops the value, then the object
+        SetIndex,          // b: index count; pops the value, the indexes, then the object
+        WriteBackVar,      // a: variable, b: distance below the top; copies without popping
+        WriteBackLocal,    // a: slot, b: distance below the top, c: static links
+        Slide,             // b: count; drops that many values below the top one
+        ForDone,           // pops the step, the limit and the counter; pushes whether the loop is over
+        TryExcept,         // a: handler
+        TryFinally,        // a: handler
+        TryEnd,            // leaves the innermost protected block normally
+        PopHandler,        // leaves the innermost protected block by a jump
+        EndFinally,        // the end of a finally block: raises the failure that entered it, if any
     };
     struct Instr {
         Op op;
@@ -107,7 +107,7 @@ private:
     struct ObjectRef {
         std::string name;
         TObject* object = nullptr;
-        TComponentLink<TComponent> component;  // set for components: reads none once destroyed
+        TComponentLink<TComponent> component; // set for components: reads none once destroyed
         bool isComponent = false;
     };
 
@@ -124,7 +124,7 @@ private:
     std::vector<const ScriptConstructor*> FConstructors;
     std::vector<std::vector<std::string>> FTexts;
     std::vector<const TClassInfo*> FClasses;
-    std::vector<std::string> FPositions;  // of the statements, "line:column"
+    std::vector<std::string> FPositions; // of the statements, "line:column"
     ScriptType FType = ScriptType::Variant;
     std::size_t FMaxStack = 0;
     bool FHasHandlers = false;

@@ -14,7 +14,7 @@ namespace {
 
 struct Wrapping {
     const char* language;
-    const char* head;  // followed by N
+    const char* head;   // followed by N
     const char* middle; // followed by the text
     const char* tail;
 };
@@ -26,7 +26,10 @@ constexpr Wrapping kWrappings[] = {
     {"JScript", "function fr3f", "() { return ", "; }"},
 };
 
-bool IsTag(const TfrxXMLItem& item, std::string_view tag) { return SameText(item.TagName(), tag); }
+bool IsTag(const TfrxXMLItem& item, std::string_view tag)
+{
+    return SameText(item.TagName(), tag);
+}
 
 // The expression the wrapper returns: the one statement of the function's
 // body, `Result := expr` or `return expr`; null when the text made anything

@@ -45,20 +45,25 @@ std::string CopyText(const std::string& s, std::int64_t from, std::int64_t count
     from = std::max<std::int64_t>(from, 1);
     if (count <= 0 || from > static_cast<std::int64_t>(s.size()))
         return {};
-    return s.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(s.size()))));
+    return s.substr(static_cast<std::size_t>(from - 1),
+                    static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(s.size()))));
 }
 
 std::string DeleteText(std::string s, std::int64_t from, std::int64_t count)
 {
     if (from < 1 || from > static_cast<std::int64_t>(s.size()) || count <= 0)
         return s;
-    s.erase(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(s.size()))));
+    s.erase(static_cast<std::size_t>(from - 1),
+            static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(s.size()))));
     return s;
 }
 
 } // namespace
 
-double CurrentDateTime() { return LocalNow(); }
+double CurrentDateTime()
+{
+    return LocalNow();
+}
 
 namespace {
 
@@ -212,19 +217,19 @@ Value VarArrayCreate(CallArgs& a)
 std::int32_t VarTypeOf(const Value& v)
 {
     static constexpr std::int32_t codes[] = {
-        0,    // Empty
-        1,    // Null
-        11,   // Boolean
-        16,   // Int8
-        2,    // Int16
-        3,    // Int32
-        20,   // Int64
-        5,    // Double
-        6,    // Currency
-        7,    // DateTime
-        256,  // String
-        8,    // WideString
-        9,    // Object
+        0,   // Empty
+        1,   // Null
+        11,  // Boolean
+        16,  // Int8
+        2,   // Int16
+        3,   // Int32
+        20,  // Int64
+        5,   // Double
+        6,   // Currency
+        7,   // DateTime
+        256, // String
+        8,   // WideString
+        9,   // Object
         kVarArrayOfVariant,
     };
     return codes[static_cast<std::size_t>(v.Kind())];
@@ -243,9 +248,18 @@ std::string ExtractFilePath(const std::string& name)
     return p == std::string::npos ? std::string() : name.substr(0, p + 1);
 }
 
-Value Text(std::string s) { return Value(std::move(s)); }
-Value Int(std::int64_t i) { return MakeInteger(i); }
-Value Date(TDateTime d) { return Value(DateTime{d}); }
+Value Text(std::string s)
+{
+    return Value(std::move(s));
+}
+Value Int(std::int64_t i)
+{
+    return MakeInteger(i);
+}
+Value Date(TDateTime d)
+{
+    return Value(DateTime{d});
+}
 
 using Impl = Value (*)(CallArgs&);
 
@@ -362,7 +376,7 @@ const LibraryRow kLibrary[] = {
 
 struct Library {
     std::vector<FunctionEntry> entries;
-    std::unordered_map<std::string, std::size_t> byName;  // lower-case name -> entry
+    std::unordered_map<std::string, std::size_t> byName; // lower-case name -> entry
 };
 
 const Library& TheLibrary()
@@ -385,7 +399,10 @@ FunctionEntry MakeFunction(std::string_view declaration, NativeFunction impl)
     return FunctionEntry{ParseDeclaration(declaration), std::move(impl)};
 }
 
-const std::vector<FunctionEntry>& FunctionLibrary() { return TheLibrary().entries; }
+const std::vector<FunctionEntry>& FunctionLibrary()
+{
+    return TheLibrary().entries;
+}
 
 const FunctionEntry* FindLibraryFunction(std::string_view name)
 {

@@ -33,9 +33,11 @@ constexpr ItemName kItemNames[] = {
     {"optionalloop", ItemKind::OptionalLoop},
 };
 
-const ItemName* FindItemName(std::string_view tag) {
+const ItemName* FindItemName(std::string_view tag)
+{
     for (const ItemName& n : kItemNames)
-        if (SameText(tag, n.name)) return &n;
+        if (SameText(tag, n.name))
+            return &n;
     return nullptr;
 }
 
@@ -46,7 +48,10 @@ constexpr const char* kKeywordsElement = "keywords";
 constexpr const char* kErrorsElement = "errors";
 constexpr const char* kStartRule = "program";
 
-bool IsLoop(ItemKind kind) { return kind == ItemKind::Loop || kind == ItemKind::OptionalLoop; }
+bool IsLoop(ItemKind kind)
+{
+    return kind == ItemKind::Loop || kind == ItemKind::OptionalLoop;
+}
 
 } // namespace
 
@@ -54,12 +59,16 @@ class Grammar::Builder {
 public:
     explicit Builder(Grammar& grammar) : G(grammar) {}
 
-    void Build(const TfrxXMLItem& root) {
-        if (!SameText(root.TagName(), "language")) Fail(scriptmsg::GrammarNotLanguage);
+    void Build(const TfrxXMLItem& root)
+    {
+        if (!SameText(root.TagName(), "language"))
+            Fail(scriptmsg::GrammarNotLanguage);
         int parser = root.IndexOfTag(kParserElement);
-        if (parser >= 0) ReadParser(root.ChildAt(parser));
+        if (parser >= 0)
+            ReadParser(root.ChildAt(parser));
         DeclareRules(root);
-        if (G.FindRule(kStartRule) < 0) Fail(scriptmsg::GrammarNoStartRule);
+        if (G.FindRule(kStartRule) < 0)
+            Fail(scriptmsg::GrammarNoStartRule);
         for (int i = 0; i < root.ChildCount(); ++i) {
             const TfrxXMLItem& child = root.ChildAt(i);
             auto rule = G.FRules.find(LowerCase(child.TagName()));
@@ -69,11 +78,13 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& detail) const {
+    [[noreturn]] void Fail(const std::string& detail) const
+    {
         throw Exception(FormatMessage(scriptmsg::GrammarInvalid, {G.FLanguage, detail}));
     }
 
-    void ReadParser(const TfrxXMLItem& parser) {
+    void ReadParser(const TfrxXMLItem& parser)
+    {
         // Settings first: case sensitivity decides how keywords are stored.
         for (int i = 0; i < parser.ChildCount(); ++i) {
             const TfrxXMLItem& s = parser.ChildAt(i);
@@ -99,17 +110,22 @@ private:
         }
     }
 
-    void ReadSetting(const std::string& name, const std::string& value) {
+    void ReadSetting(const std::string& name, const std::string& value)
+    {
         LexicalSettings& s = G.FSettings;
         auto oneChar = [&](char& into) {
-            if (value.size() > 1) Fail(FormatMessage(scriptmsg::GrammarBadSetting, {name}));
+            if (value.size() > 1)
+                Fail(FormatMessage(scriptmsg::GrammarBadSetting, {name}));
             into = value.empty() ? 0 : value[0];
         };
         auto block = [&](std::pair<std::string, std::string>& into) {
             std::size_t comma = value.find(',');
-            if (value.empty()) into = {};
-            else if (comma == std::string::npos || comma == 0) Fail(FormatMessage(scriptmsg::GrammarBadSetting, {name}));
-            else into = {value.substr(0, comma), value.substr(comma + 1)};
+            if (value.empty())
+                into = {};
+            else if (comma == std::string::npos || comma == 0)
+                Fail(FormatMessage(scriptmsg::GrammarBadSetting, {name}));
+            else
+                into = {value.substr(0, comma), value.substr(comma + 1)};
         };
         const struct {
             const char* name;
@@ -137,17 +153,23 @@ private:
         // Unknown settings are other tools' business.
     }
 
-    void SetIdentChars(const std::string& chars) {
+    void SetIdentChars(const std::string& chars)
+    {
         auto& table = G.FSettings.identChars;
-        for (int c = 0; c < 128; ++c) table[c] = false;
-        for (char c : chars) table[static_cast<unsigned char>(c)] = true;
+        for (int c = 0; c < 128; ++c)
+            table[c] = false;
+        for (char c : chars)
+            table[static_cast<unsigned char>(c)] = true;
     }
 
-    void DeclareRules(const TfrxXMLItem& root) {
+    void DeclareRules(const TfrxXMLItem& root)
+    {
         for (int i = 0; i < root.ChildCount(); ++i) {
             const std::string& tag = root.ChildAt(i).TagName();
-            if (SameText(tag, kParserElement) || SameText(tag, kTypesElement)) continue;
-            if (FindItemName(tag)) Fail(FormatMessage(scriptmsg::GrammarReservedName, {tag}));
+            if (SameText(tag, kParserElement) || SameText(tag, kTypesElement))
+                continue;
+            if (FindItemName(tag))
+                Fail(FormatMessage(scriptmsg::GrammarReservedName, {tag}));
             if (G.FRules.emplace(LowerCase(tag), static_cast<int>(G.FItems.size())).second) {
                 G.FItems.emplace_back();
                 FCompiled.push_back(false);
@@ -155,7 +177,8 @@ private:
         }
     }
 
-    void CompileBody(const TfrxXMLItem& element, int index) {
+    void CompileBody(const TfrxXMLItem& element, int index)
+    {
         FCompiled[static_cast<std::size_t>(index)] = true;
         GrammarItem body = ReadItem(element, ItemKind::Sequence);
         body.children = CompileChildren(element);
@@ -163,14 +186,16 @@ private:
     }
 
     // The XML reader bounds the depth of a document, so this recursion is bounded too.
-    int CompileItem(const TfrxXMLItem& element) {
+    int CompileItem(const TfrxXMLItem& element)
+    {
         GrammarItem item;
         if (const ItemName* n = FindItemName(element.TagName())) {
             item = ReadItem(element, n->kind);
             item.children = CompileChildren(element);
         } else {
             int rule = G.FindRule(element.TagName());
-            if (rule < 0) Fail(FormatMessage(scriptmsg::GrammarUnknownRule, {element.TagName()}));
+            if (rule < 0)
+                Fail(FormatMessage(scriptmsg::GrammarUnknownRule, {element.TagName()}));
             item = ReadItem(element, ItemKind::Rule);
             item.rule = rule;
         }
@@ -178,13 +203,16 @@ private:
         return static_cast<int>(G.FItems.size() - 1);
     }
 
-    std::vector<int> CompileChildren(const TfrxXMLItem& element) {
+    std::vector<int> CompileChildren(const TfrxXMLItem& element)
+    {
         std::vector<int> children;
-        for (int i = 0; i < element.ChildCount(); ++i) children.push_back(CompileItem(element.ChildAt(i)));
+        for (int i = 0; i < element.ChildCount(); ++i)
+            children.push_back(CompileItem(element.ChildAt(i)));
         return children;
     }
 
-    GrammarItem ReadItem(const TfrxXMLItem& element, ItemKind kind) {
+    GrammarItem ReadItem(const TfrxXMLItem& element, ItemKind kind)
+    {
         GrammarItem item;
         item.kind = kind;
         std::string text = element.GetAttr("text");
@@ -206,13 +234,15 @@ private:
         std::string err = element.GetAttr("err");
         if (!err.empty()) {
             auto found = FErrors.find(LowerCase(err));
-            if (found == FErrors.end()) Fail(FormatMessage(scriptmsg::GrammarUnknownError, {err}));
+            if (found == FErrors.end())
+                Fail(FormatMessage(scriptmsg::GrammarUnknownError, {err}));
             item.error = found->second;
         }
         return item;
     }
 
-    static bool IsPunctuationChar(char c) {
+    static bool IsPunctuationChar(char c)
+    {
         unsigned char u = static_cast<unsigned char>(c);
         return u >= '!' && u <= '~' && !((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'));
     }
@@ -224,7 +254,8 @@ private:
 
 Grammar::~Grammar() = default;
 
-std::shared_ptr<const Grammar> Grammar::Compile(std::string_view language, std::string_view text) {
+std::shared_ptr<const Grammar> Grammar::Compile(std::string_view language, std::string_view text)
+{
     std::shared_ptr<Grammar> grammar(new Grammar());
     grammar->FLanguage = std::string(language);
     grammar->FDocument = std::make_unique<TfrxXMLDocument>();
@@ -240,21 +271,29 @@ std::shared_ptr<const Grammar> Grammar::Compile(std::string_view language, std::
     return grammar;
 }
 
-bool Grammar::IsKeyword(std::string_view word) const {
-    if (word.size() > FLongestKeyword) return false;
+bool Grammar::IsKeyword(std::string_view word) const
+{
+    if (word.size() > FLongestKeyword)
+        return false;
     return FKeywords.count(FSettings.caseSensitive ? std::string(word) : LowerCase(word)) > 0;
 }
 
-bool Grammar::KeywordMatches(std::string_view word, std::string_view text) const {
-    if (word.size() != text.size()) return false;
+bool Grammar::KeywordMatches(std::string_view word, std::string_view text) const
+{
+    if (word.size() != text.size())
+        return false;
     return FSettings.caseSensitive ? word == LowerCase(text) : SameText(word, text);
 }
 
-int Grammar::FindRule(std::string_view name) const {
+int Grammar::FindRule(std::string_view name) const
+{
     auto found = FRules.find(LowerCase(name));
     return found == FRules.end() ? -1 : found->second;
 }
 
-const TfrxXMLItem& Grammar::Types() const { return *FTypes; }
+const TfrxXMLItem& Grammar::Types() const
+{
+    return *FTypes;
+}
 
 } // namespace orv

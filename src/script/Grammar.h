@@ -31,23 +31,23 @@ enum class ItemKind {
     Optional,
     Loop,
     OptionalLoop,
-    Rule,  // a reference to the rule `rule`
+    Rule, // a reference to the rule `rule`
 };
 
 // One element of a rule body with its attributes.
 struct GrammarItem {
     ItemKind kind = ItemKind::Sequence;
-    std::string text;     // the expected word of a keyword
-    char ch = 0;          // the expected character of a char; a loop's separator; 0 = none
-    std::string node;     // element put around everything the item produces
-    std::string add;      // element added on success
-    std::string addText;  // its text, when hasAddText (else the matched token)
+    std::string text;    // the expected word of a keyword
+    char ch = 0;         // the expected character of a char; a loop's separator; 0 = none
+    std::string node;    // element put around everything the item produces
+    std::string add;     // element added on success
+    std::string addText; // its text, when hasAddText (else the matched token)
     bool hasAddText = false;
-    int error = -1;            // index of the message recorded on failure
-    bool noSkip = false;       // skip="0": no blanks before this char
-    bool forgetLast = false;   // skip="1": a loop forgets errors of its last repetition
-    bool term = false;         // term="1": this item's error ends a loop quietly
-    int rule = -1;             // ItemKind::Rule: the item index of the rule's body
+    int error = -1;          // index of the message recorded on failure
+    bool noSkip = false;     // skip="0": no blanks before this char
+    bool forgetLast = false; // skip="1": a loop forgets errors of its last repetition
+    bool term = false;       // term="1": this item's error ends a loop quietly
+    int rule = -1;           // ItemKind::Rule: the item index of the rule's body
     std::vector<int> children;
 };
 
@@ -75,12 +75,12 @@ private:
 
     std::string FLanguage;
     LexicalSettings FSettings;
-    std::unordered_set<std::string> FKeywords;  // lower case unless case-sensitive
+    std::unordered_set<std::string> FKeywords; // lower case unless case-sensitive
     std::size_t FLongestKeyword = 0;
     std::vector<std::string> FMessages;
     std::vector<GrammarItem> FItems;
-    std::unordered_map<std::string, int> FRules;  // lower-case name -> body item
-    std::unique_ptr<TfrxXMLDocument> FDocument;    // holds <types>
+    std::unordered_map<std::string, int> FRules; // lower-case name -> body item
+    std::unique_ptr<TfrxXMLDocument> FDocument;  // holds <types>
     const TfrxXMLItem* FTypes = nullptr;
 };
 

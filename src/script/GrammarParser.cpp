@@ -30,9 +30,9 @@ struct TokenRef {
 struct OutEntry {
     enum class Kind : std::uint8_t { Open, Close, Leaf };
     Kind kind;
-    const GrammarItem* item;  // its `node` names Open and Close, its `add` a Leaf
-    std::size_t offset;       // Open: first token; Close: end of the last token; Leaf: its place
-    TokenRef token;           // Leaf: the token whose text it takes (unless the item has addtext)
+    const GrammarItem* item; // its `node` names Open and Close, its `add` a Leaf
+    std::size_t offset;      // Open: first token; Close: end of the last token; Leaf: its place
+    TokenRef token;          // Leaf: the token whose text it takes (unless the item has addtext)
 };
 
 // The recorded error. `termRep` is the loop repetition that forgets it when
@@ -48,15 +48,19 @@ struct RecordedError {
 struct Repetition {
     int id;
     std::uint64_t startSerial;
-    bool forgetAll;  // skip="1"
+    bool forgetAll; // skip="1"
 };
 
-bool IsToken(ItemKind kind) { return kind < ItemKind::Sequence; }
+bool IsToken(ItemKind kind)
+{
+    return kind < ItemKind::Sequence;
+}
 
 class Matcher {
 public:
     Matcher(const Grammar& grammar, std::string_view text, std::size_t start)
-        : G(grammar), R(text, grammar.Settings()), FStart(start), FPos(start) {
+        : G(grammar), R(text, grammar.Settings()), FStart(start), FPos(start)
+    {
         FToken.start = FToken.end = start;
         FFarthest = start;
         FOut.reserve(std::min<std::size_t>(text.size() / 4 + 16, kOutReserve));
@@ -112,36 +116,48 @@ private:
 
 // Match recurses once per nested item, so its frame is kept small: the cold
 // and bulky steps live in helpers of their own.
-bool Matcher::Match(int index) {
-    if (FAborted) return false;
+bool Matcher::Match(int index)
+{
+    if (FAborted)
+        return false;
     const GrammarItem& it = G.Item(index);
     const bool node = !it.node.empty();
-    if (FDepth >= kMaxMatchDepth || (node && FOpenNodes >= kMaxSyntaxDepth)) return FailTooDeep();
+    if (FDepth >= kMaxMatchDepth || (node && FOpenNodes >= kMaxSyntaxDepth))
+        return FailTooDeep();
     const Mark mark = Save();
     ++FDepth;
-    if (node) OpenNode(it);
+    if (node)
+        OpenNode(it);
     const bool ok = MatchBody(it);
-    if (node) --FOpenNodes;
+    if (node)
+        --FOpenNodes;
     --FDepth;
-    if (FAborted) return false;
+    if (FAborted)
+        return false;
     if (ok) {
         Produce(it, mark);
         return true;
     }
     Restore(mark);
-    if (it.error >= 0) RecordError(G.Message(it.error), mark.pos, it.term);
+    if (it.error >= 0)
+        RecordError(G.Message(it.error), mark.pos, it.term);
     return false;
 }
 
-Matcher::Mark Matcher::Save() const { return {FPos, FToken, FOut.size()}; }
+Matcher::Mark Matcher::Save() const
+{
+    return {FPos, FToken, FOut.size()};
+}
 
-void Matcher::Restore(Mark mark) {
+void Matcher::Restore(Mark mark)
+{
     FPos = mark.pos;
     FToken = mark.token;
     FOut.resize(mark.out);
 }
 
-bool Matcher::FailTooDeep() {
+bool Matcher::FailTooDeep()
+{
     if (FDepth >= kMaxMatchDepth)
         Fatal(FormatMessage(scriptmsg::TooComplex, {kMaxMatchDepth}), FPos);
     else
@@ -149,41 +165,50 @@ bool Matcher::FailTooDeep() {
     return false;
 }
 
-void Matcher::OpenNode(const GrammarItem& it) {
+void Matcher::OpenNode(const GrammarItem& it)
+{
     FOut.push_back({OutEntry::Kind::Open, &it, 0, {}});
     ++FOpenNodes;
 }
 
 // What a matched item writes: its `add` element and the end of its `node`.
-void Matcher::Produce(const GrammarItem& it, Mark mark) {
+void Matcher::Produce(const GrammarItem& it, Mark mark)
+{
     // An item that consumed nothing starts (and ends) where the text before it ended.
     const bool consumed = FToken.start != mark.token.start || FToken.end != mark.token.end;
     const std::size_t at = consumed ? R.SkipBlanks(mark.pos) : mark.pos;
-    if (!it.add.empty()) EmitAdd(it, at);
+    if (!it.add.empty())
+        EmitAdd(it, at);
     if (!it.node.empty()) {
         FOut[mark.out].offset = at;
         FOut.push_back({OutEntry::Kind::Close, &it, FToken.end, {}});
     }
 }
 
-bool Matcher::MatchBody(const GrammarItem& it) {
+bool Matcher::MatchBody(const GrammarItem& it)
+{
     switch (it.kind) {
     case ItemKind::Sequence:
         for (int child : it.children)
-            if (!Match(child)) return false;
+            if (!Match(child))
+                return false;
         return true;
     case ItemKind::Switch:
     case ItemKind::OptionalSwitch:
         for (int child : it.children) {
-            if (Match(child)) return true;
-            if (FAborted) return false;
+            if (Match(child))
+                return true;
+            if (FAborted)
+                return false;
         }
         return it.kind == ItemKind::OptionalSwitch;
     case ItemKind::Optional: {
         const Mark mark = Save();
         for (int child : it.children) {
-            if (Match(child)) continue;
-            if (!FAborted) Restore(mark);
+            if (Match(child))
+                continue;
+            if (!FAborted)
+                Restore(mark);
             break;
         }
         return !FAborted;
@@ -198,16 +223,20 @@ bool Matcher::MatchBody(const GrammarItem& it) {
     }
 }
 
-bool Matcher::MatchChar(char ch, bool noSkip) {
+bool Matcher::MatchChar(char ch, bool noSkip)
+{
     std::size_t p = noSkip ? FPos : R.SkipBlanks(FPos);
     FFarthest = std::max(FFarthest, p);
-    if (!R.IsPunctuation(p) || (ch != 0 && R.Text()[p] != ch)) return false;
+    if (!R.IsPunctuation(p) || (ch != 0 && R.Text()[p] != ch))
+        return false;
     Consume(p, p + 1, ItemKind::Char);
     return true;
 }
 
-bool Matcher::MatchToken(const GrammarItem& it) {
-    if (it.kind == ItemKind::Char) return MatchChar(it.ch, it.noSkip);
+bool Matcher::MatchToken(const GrammarItem& it)
+{
+    if (it.kind == ItemKind::Char)
+        return MatchChar(it.ch, it.noSkip);
     const std::size_t p = R.SkipBlanks(FPos);
     FFarthest = std::max(FFarthest, p);
     std::size_t end = SourceReader::kNoToken;
@@ -215,36 +244,51 @@ bool Matcher::MatchToken(const GrammarItem& it) {
     case ItemKind::Keyword:
     case ItemKind::Ident: {
         end = R.ReadWord(p);
-        if (end == SourceReader::kNoToken) return false;
+        if (end == SourceReader::kNoToken)
+            return false;
         std::string_view word = R.Text().substr(p, end - p);
         if (it.kind == ItemKind::Ident ? G.IsKeyword(word) : !it.text.empty() && !G.KeywordMatches(word, it.text))
             return false;
         break;
     }
-    case ItemKind::Number: end = R.ReadNumber(p, nullptr); break;
-    case ItemKind::String: end = R.ReadString(p, nullptr); break;
-    case ItemKind::FrString: end = R.ReadFrString(p); break;
-    case ItemKind::Eol: end = R.ReadEol(p); break;
-    default: break;
+    case ItemKind::Number:
+        end = R.ReadNumber(p, nullptr);
+        break;
+    case ItemKind::String:
+        end = R.ReadString(p, nullptr);
+        break;
+    case ItemKind::FrString:
+        end = R.ReadFrString(p);
+        break;
+    case ItemKind::Eol:
+        end = R.ReadEol(p);
+        break;
+    default:
+        break;
     }
-    if (end == SourceReader::kNoToken) return false;
+    if (end == SourceReader::kNoToken)
+        return false;
     Consume(p, end, it.kind);
     return true;
 }
 
-void Matcher::Consume(std::size_t start, std::size_t end, ItemKind kind) {
+void Matcher::Consume(std::size_t start, std::size_t end, ItemKind kind)
+{
     FToken = {start, end, kind};
     FPos = end;
 }
 
-bool Matcher::MatchLoop(const GrammarItem& it) {
+bool Matcher::MatchLoop(const GrammarItem& it)
+{
     int count = 0;
     for (;;) {
         const Mark mark = Save();
         FReps.push_back({++FNextRepId, FErrorSerial, it.forgetLast});
         bool ok = count == 0 || it.ch == 0 || MatchChar(it.ch, false);
-        for (std::size_t i = 0; ok && i < it.children.size(); ++i) ok = Match(it.children[i]);
-        if (FAborted) return false;
+        for (std::size_t i = 0; ok && i < it.children.size(); ++i)
+            ok = Match(it.children[i]);
+        if (FAborted)
+            return false;
         if (!ok) {
             Restore(mark);
             const bool endsNormally = count > 0 || it.kind == ItemKind::OptionalLoop;
@@ -252,41 +296,54 @@ bool Matcher::MatchLoop(const GrammarItem& it) {
             return !FAborted && endsNormally;
         }
         EndRepetition(false, false);
-        if (FAborted) return false;
+        if (FAborted)
+            return false;
         ++count;
         // Without a separator to consume, a repetition that consumed nothing
         // would repeat for ever.
-        if (FPos == mark.pos && it.ch == 0) return true;
+        if (FPos == mark.pos && it.ch == 0)
+            return true;
     }
 }
 
-void Matcher::EmitAdd(const GrammarItem& it, std::size_t at) {
-    if (IsToken(it.kind)) at = FToken.start;
+void Matcher::EmitAdd(const GrammarItem& it, std::size_t at)
+{
+    if (IsToken(it.kind))
+        at = FToken.start;
     FOut.push_back({OutEntry::Kind::Leaf, &it, at, FToken});
 }
 
-std::string Matcher::TokenText(const TokenRef& token) const {
+std::string Matcher::TokenText(const TokenRef& token) const
+{
     std::string text;
     switch (token.kind) {
-    case ItemKind::Number: R.ReadNumber(token.start, &text); return text;
-    case ItemKind::String: R.ReadString(token.start, &text); return text;
+    case ItemKind::Number:
+        R.ReadNumber(token.start, &text);
+        return text;
+    case ItemKind::String:
+        R.ReadString(token.start, &text);
+        return text;
     case ItemKind::FrString:
         text = "'";
         text += R.Text().substr(token.start, token.end - token.start);
         text += '\'';
         return text;
-    default: return std::string(R.Text().substr(token.start, token.end - token.start));
+    default:
+        return std::string(R.Text().substr(token.start, token.end - token.start));
     }
 }
 
-void Matcher::RecordError(const std::string& message, std::size_t at, bool term) {
-    if (FError) return;  // the first error wins
+void Matcher::RecordError(const std::string& message, std::size_t at, bool term)
+{
+    if (FError)
+        return; // the first error wins
     const int rep = term && !FReps.empty() ? FReps.back().id : 0;
     FError = RecordedError{message, R.SkipBlanks(at), ++FErrorSerial, rep};
     CheckFinal();
 }
 
-void Matcher::Fatal(const std::string& message, std::size_t at) {
+void Matcher::Fatal(const std::string& message, std::size_t at)
+{
     FError = RecordedError{message, R.SkipBlanks(at), ++FErrorSerial, 0};
     FAborted = true;
 }
@@ -295,10 +352,12 @@ void Matcher::Fatal(const std::string& message, std::size_t at) {
 // repetition failed and its loop still ends normally, provided the loop has
 // skip="1" or the error came from a term="1" item of this repetition; in any
 // other case a term error is bound to stay.
-void Matcher::EndRepetition(bool failed, bool endsNormally) {
+void Matcher::EndRepetition(bool failed, bool endsNormally)
+{
     const Repetition rep = FReps.back();
     FReps.pop_back();
-    if (!FError || FError->serial <= rep.startSerial) return;
+    if (!FError || FError->serial <= rep.startSerial)
+        return;
     if (failed && endsNormally && (rep.forgetAll || FError->termRep == rep.id))
         FError.reset();
     else if (FError->termRep == rep.id)
@@ -307,31 +366,40 @@ void Matcher::EndRepetition(bool failed, bool endsNormally) {
 }
 
 // Once nothing can forget the recorded error, matching further is wasted work.
-void Matcher::CheckFinal() {
-    if (!FError || FError->termRep != 0) return;
+void Matcher::CheckFinal()
+{
+    if (!FError || FError->termRep != 0)
+        return;
     for (const Repetition& rep : FReps)
-        if (rep.forgetAll && rep.startSerial < FError->serial) return;
+        if (rep.forgetAll && rep.startSerial < FError->serial)
+            return;
     FAborted = true;
 }
 
-ParseResult Matcher::Failure(const std::string& message, std::size_t offset) const {
+ParseResult Matcher::Failure(const std::string& message, std::size_t offset) const
+{
     ParseResult result;
     result.error = {message, R.PositionOf(offset)};
     return result;
 }
 
-ParseResult Matcher::Run(int startItem) {
+ParseResult Matcher::Run(int startItem)
+{
     const bool matched = Match(startItem);
-    if (FError) return Failure(FError->message, FError->offset);
-    if (!matched) return Failure(scriptmsg::SyntaxError, FFarthest);
+    if (FError)
+        return Failure(FError->message, FError->offset);
+    if (!matched)
+        return Failure(scriptmsg::SyntaxError, FFarthest);
     std::size_t rest = R.SkipBlanks(FPos);
-    if (rest < R.Size()) return Failure(scriptmsg::TextAfterProgram, rest);
+    if (rest < R.Size())
+        return Failure(scriptmsg::TextAfterProgram, rest);
     ParseResult result;
     result.tree = BuildTree();
     return result;
 }
 
-void CopyTree(const TfrxXMLItem& from, TfrxXMLItem& into) {
+void CopyTree(const TfrxXMLItem& from, TfrxXMLItem& into)
+{
     struct Pending {
         const TfrxXMLItem* from;
         TfrxXMLItem* to;
@@ -346,7 +414,8 @@ void CopyTree(const TfrxXMLItem& from, TfrxXMLItem& into) {
     }
 }
 
-std::unique_ptr<TfrxXMLDocument> Matcher::BuildTree() const {
+std::unique_ptr<TfrxXMLDocument> Matcher::BuildTree() const
+{
     auto doc = std::make_unique<TfrxXMLDocument>();
     TfrxXMLItem& root = doc->RootItem();
     root.SetTagName("program");
@@ -361,7 +430,8 @@ std::unique_ptr<TfrxXMLDocument> Matcher::BuildTree() const {
             break;
         }
         case OutEntry::Kind::Close:
-            if (e.item->node == kExprElement) open.back()->SetAttr("pos1", FormatPos(R.PositionOf(e.offset)));
+            if (e.item->node == kExprElement)
+                open.back()->SetAttr("pos1", FormatPos(R.PositionOf(e.offset)));
             open.pop_back();
             break;
         case OutEntry::Kind::Leaf: {
@@ -385,7 +455,8 @@ ParseResult::~ParseResult() = default;
 
 GrammarParser::GrammarParser(std::shared_ptr<const Grammar> grammar) : FGrammar(std::move(grammar)) {}
 
-ParseResult GrammarParser::Parse(std::string_view text, std::size_t start, std::string_view startRule) const {
+ParseResult GrammarParser::Parse(std::string_view text, std::size_t start, std::string_view startRule) const
+{
     int rule = FGrammar->FindRule(startRule);
     if (rule < 0)
         throw Exception(FormatMessage(scriptmsg::NoSuchRule, {FGrammar->Language(), startRule}));

@@ -22,7 +22,7 @@ class TfrxXMLDocument;
 
 struct SyntaxError {
     std::string message;
-    SourcePos pos;  // line 0 when the error has no place in the text
+    SourcePos pos; // line 0 when the error has no place in the text
 };
 
 struct ParseResult {

@@ -21,10 +21,10 @@ bool IsUnaryOperator(std::string_view op);
 class OperatorTree {
 public:
     struct Node {
-        const TfrxXMLItem* operand = nullptr;  // set on a leaf: the operand element
-        std::string op;                        // set on an operator: its text in the tree
-        int left = -1;                         // index of the left operand; -1 for a unary operator
-        int right = -1;                        // index of the (only) right operand
+        const TfrxXMLItem* operand = nullptr; // set on a leaf: the operand element
+        std::string op;                       // set on an operator: its text in the tree
+        int left = -1;                        // index of the left operand; -1 for a unary operator
+        int right = -1;                       // index of the (only) right operand
     };
 
     // Raises orv::Exception when the element's children are no well-formed

@@ -38,7 +38,7 @@ private:
     };
 
     mutable std::mutex FLock;
-    std::map<std::string, Entry> FEntries;  // by lower-case name
+    std::map<std::string, Entry> FEntries; // by lower-case name
 };
 
 // Parses a script or expression source. A first line "#language NAME" selects

@@ -26,8 +26,8 @@ struct ScriptRoutine;
 struct ScriptVariable {
     std::string name;
     Value value = Value::Null();
-    ScriptType type = ScriptType::Variant;  // what stored values are converted to
-    const TClassInfo* cls = nullptr;        // an object's class, checked when stored
+    ScriptType type = ScriptType::Variant; // what stored values are converted to
+    const TClassInfo* cls = nullptr;       // an object's class, checked when stored
 };
 
 struct Symbol {
@@ -85,8 +85,8 @@ public:
 
 private:
     const ScriptScope* FParent;
-    std::map<std::string, Symbol> FSymbols;  // by lower-case name
-    std::deque<ScriptVariable> FVariables;   // stable addresses
+    std::map<std::string, Symbol> FSymbols; // by lower-case name
+    std::deque<ScriptVariable> FVariables;  // stable addresses
     std::deque<FunctionEntry> FFunctions;
 };
 

@@ -21,14 +21,14 @@ struct TypeName {
 };
 
 constexpr TypeName kTypeNames[] = {
-    {"Byte", ScriptType::Integer},       {"Word", ScriptType::Integer},      {"Integer", ScriptType::Integer},
-    {"Longint", ScriptType::Integer},    {"Cardinal", ScriptType::Integer},  {"Int64", ScriptType::Integer},
-    {"TColor", ScriptType::Integer},     {"TAlphaColor", ScriptType::Integer}, {"Boolean", ScriptType::Boolean},
-    {"Real", ScriptType::Float},         {"Single", ScriptType::Float},      {"Double", ScriptType::Float},
-    {"Extended", ScriptType::Float},     {"Currency", ScriptType::Float},    {"TDate", ScriptType::Float},
-    {"TTime", ScriptType::Float},        {"TDateTime", ScriptType::Float},   {"Char", ScriptType::Char},
-    {"String", ScriptType::String},      {"WideString", ScriptType::String}, {"Variant", ScriptType::Variant},
-    {"Pointer", ScriptType::Variant},    {"Array", ScriptType::Array},
+    {"Byte", ScriptType::Integer},    {"Word", ScriptType::Integer},        {"Integer", ScriptType::Integer},
+    {"Longint", ScriptType::Integer}, {"Cardinal", ScriptType::Integer},    {"Int64", ScriptType::Integer},
+    {"TColor", ScriptType::Integer},  {"TAlphaColor", ScriptType::Integer}, {"Boolean", ScriptType::Boolean},
+    {"Real", ScriptType::Float},      {"Single", ScriptType::Float},        {"Double", ScriptType::Float},
+    {"Extended", ScriptType::Float},  {"Currency", ScriptType::Float},      {"TDate", ScriptType::Float},
+    {"TTime", ScriptType::Float},     {"TDateTime", ScriptType::Float},     {"Char", ScriptType::Char},
+    {"String", ScriptType::String},   {"WideString", ScriptType::String},   {"Variant", ScriptType::Variant},
+    {"Pointer", ScriptType::Variant}, {"Array", ScriptType::Array},
 };
 
 // Splits a declaration into words and single punctuation characters.
@@ -120,8 +120,14 @@ ScriptType TypeOfName(std::string_view name)
     throw Exception(FormatMessage(evalmsg::UnknownType, {std::string(name)}));
 }
 
-bool IsNumericType(ScriptType t) { return t == ScriptType::Integer || t == ScriptType::Float; }
-bool IsTextType(ScriptType t) { return t == ScriptType::Char || t == ScriptType::String; }
+bool IsNumericType(ScriptType t)
+{
+    return t == ScriptType::Integer || t == ScriptType::Float;
+}
+bool IsTextType(ScriptType t)
+{
+    return t == ScriptType::Char || t == ScriptType::String;
+}
 
 ScriptType TypeOfValue(const Value& v)
 {

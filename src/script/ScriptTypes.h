@@ -15,7 +15,7 @@ namespace orv {
 class TClassInfo;
 
 enum class ScriptType {
-    Variant,  // any value
+    Variant, // any value
     Integer,
     Float,
     Boolean,
@@ -23,28 +23,28 @@ enum class ScriptType {
     String,
     Object,
     Array,
-    None,  // the result of a procedure
+    None, // the result of a procedure
 };
 
 // Byte, Word, Integer, ... Integer; Real ... TDateTime: Float; Variant and
 // Pointer: Variant; class names: Object. Fails with "Tipo desconocido: 'X'".
 ScriptType TypeOfName(std::string_view name);
-bool IsNumericType(ScriptType t);  // Integer or Float
-bool IsTextType(ScriptType t);     // Char or String
+bool IsNumericType(ScriptType t); // Integer or Float
+bool IsTextType(ScriptType t);    // Char or String
 // The static type of a value of that kind.
 ScriptType TypeOfValue(const Value& v);
 
 struct ParamDecl {
     std::string name;
     ScriptType type = ScriptType::Variant;
-    bool byRef = false;      // var
+    bool byRef = false; // var
     bool hasDefault = false;
     Value defaultValue;
 };
 
 struct RoutineDecl {
     std::string name;
-    bool macro = false;  // receives the source texts of its arguments
+    bool macro = false; // receives the source texts of its arguments
     std::vector<ParamDecl> params;
     ScriptType result = ScriptType::None;
 

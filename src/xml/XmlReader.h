@@ -62,15 +62,15 @@ private:
     std::istream& FStream;
     bool FSeekable;
     std::unique_ptr<char[]> FBuffer;
-    std::uint64_t FBufferStart = 0;  // stream position of FBuffer[0]
-    std::size_t FCount = 0;          // bytes in the buffer
-    std::size_t FIndex = 0;          // next byte to read
+    std::uint64_t FBufferStart = 0; // stream position of FBuffer[0]
+    std::size_t FCount = 0;         // bytes in the buffer
+    std::size_t FIndex = 0;         // next byte to read
     bool FLegacyStrings = false;
 
-    std::string FTag;                // a tag that did not fit in the buffer
-    std::string_view FTagText;       // the last tag, between '<' and '>': in the buffer or FTag
-    std::uint64_t FTagStart = 0;     // stream position of its '<'
-    std::string_view FName;          // views into FTagText
+    std::string FTag;            // a tag that did not fit in the buffer
+    std::string_view FTagText;   // the last tag, between '<' and '>': in the buffer or FTag
+    std::uint64_t FTagStart = 0; // stream position of its '<'
+    std::string_view FName;      // views into FTagText
     std::string_view FAttributes;
 };
 

@@ -27,48 +27,65 @@ struct OpenElement {
 } // namespace
 
 TfrxXMLWriter::TfrxXMLWriter(std::ostream& stream, bool indentOutput, std::istream* backingStream)
-    : FIndentOutput(indentOutput), FStream(stream), FBackingStream(backingStream) {
+    : FIndentOutput(indentOutput), FStream(stream), FBackingStream(backingStream)
+{
     FBuffer.reserve(kWriteFlushSize * 2);
 }
 
-void TfrxXMLWriter::WriteHeaderLine() { WriteLine(kHeaderLine); }
+void TfrxXMLWriter::WriteHeaderLine()
+{
+    WriteLine(kHeaderLine);
+}
 
-void TfrxXMLWriter::WriteLine(std::string_view text) {
+void TfrxXMLWriter::WriteLine(std::string_view text)
+{
     FBuffer.append(text);
     EndLine();
 }
 
-void TfrxXMLWriter::EndLine() {
-    if (FIndentOutput) FBuffer.append(kLineEnd);
-    if (FBuffer.size() > kWriteFlushSize) Flush();
+void TfrxXMLWriter::EndLine()
+{
+    if (FIndentOutput)
+        FBuffer.append(kLineEnd);
+    if (FBuffer.size() > kWriteFlushSize)
+        Flush();
 }
 
-void TfrxXMLWriter::Flush() {
+void TfrxXMLWriter::Flush()
+{
     FStream.write(FBuffer.data(), static_cast<std::streamsize>(FBuffer.size()));
     FBuffer.clear();
-    if (!FStream) throw Exception(platmsg::StreamWriteError);
+    if (!FStream)
+        throw Exception(platmsg::StreamWriteError);
 }
 
-void TfrxXMLWriter::Indent(int depth) {
-    if (FIndentOutput) FBuffer.append(static_cast<std::size_t>(depth * kIndentStep), ' ');
+void TfrxXMLWriter::Indent(int depth)
+{
+    if (FIndentOutput)
+        FBuffer.append(static_cast<std::size_t>(depth * kIndentStep), ' ');
 }
 
-bool TfrxXMLWriter::FetchDeferred(TfrxXMLItem& item) {
-    if (FBackingStream == nullptr || !item.Deferrable() || item.IsLoaded()) return false;
+bool TfrxXMLWriter::FetchDeferred(TfrxXMLItem& item)
+{
+    if (FBackingStream == nullptr || !item.Deferrable() || item.IsLoaded())
+        return false;
     ReadDeferredChildren(*FBackingStream, item);
     return true;
 }
 
-void TfrxXMLWriter::WriteOpeningLine(const TfrxXMLItem& item, int depth) {
+void TfrxXMLWriter::WriteOpeningLine(const TfrxXMLItem& item, int depth)
+{
     Indent(depth);
     FBuffer += '<';
     FBuffer += item.TagName();
     const std::string& attributes = item.AttrText();
     if (!attributes.empty()) {
-        if (attributes.front() != ' ') FBuffer += ' ';
+        if (attributes.front() != ' ')
+            FBuffer += ' ';
         FBuffer += attributes;
     }
-    if (item.Deferrable()) FBuffer += kDeferMarker;
+    if (item.Deferrable())
+        FBuffer += kDeferMarker;
     if (item.ChildCount() > 0) {
         FBuffer += '>';
     } else if (!item.Content().empty()) {
@@ -83,7 +100,8 @@ void TfrxXMLWriter::WriteOpeningLine(const TfrxXMLItem& item, int depth) {
     EndLine();
 }
 
-void TfrxXMLWriter::WriteClosingLine(const TfrxXMLItem& item, int depth) {
+void TfrxXMLWriter::WriteClosingLine(const TfrxXMLItem& item, int depth)
+{
     Indent(depth);
     FBuffer += "</";
     FBuffer += item.TagName();
@@ -91,7 +109,8 @@ void TfrxXMLWriter::WriteClosingLine(const TfrxXMLItem& item, int depth) {
     EndLine();
 }
 
-void TfrxXMLWriter::WriteTree(TfrxXMLItem& item) {
+void TfrxXMLWriter::WriteTree(TfrxXMLItem& item)
+{
     std::vector<OpenElement> open;
     auto start = [&](TfrxXMLItem& element) {
         const bool fetched = FetchDeferred(element);
@@ -113,12 +132,14 @@ void TfrxXMLWriter::WriteTree(TfrxXMLItem& item) {
             const OpenElement done = top;
             open.pop_back();
             WriteClosingLine(*done.item, static_cast<int>(open.size()));
-            if (done.fetched) done.item->DropChildren();
+            if (done.fetched)
+                done.item->DropChildren();
         }
     } catch (...) {
         // Deferred elements go back to disk, innermost first.
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
-            if (it->fetched) it->item->DropChildren();
+            if (it->fetched)
+                it->item->DropChildren();
         }
         throw;
     }

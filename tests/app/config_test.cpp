@@ -12,13 +12,14 @@ namespace {
 struct ParamCase {
     const char* label;
     std::vector<std::string> args;
-    std::vector<std::string> entries;  // the list afterwards, in order
+    std::vector<std::string> entries; // the list afterwards, in order
     std::vector<std::string> logged;
 };
 
 class ReadParametersTest : public testing::TestWithParam<ParamCase> {};
 
-TEST_P(ReadParametersTest, FillsListAndLogsEachParameter) {
+TEST_P(ReadParametersTest, FillsListAndLogsEachParameter)
+{
     const ParamCase& c = GetParam();
     TStringList params;
     params.SetValue("copias", "0");
@@ -31,32 +32,28 @@ TEST_P(ReadParametersTest, FillsListAndLogsEachParameter) {
 // "Par\xE1metro:" is the Windows-1252 text of the log line.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadParametersTest,
-    testing::Values(
-        ParamCase{"none", {}, {"copias=0"}, {}},
-        ParamCase{"value_taken_as_name_too",
-                  {"-proveedor", "-A1", "-pedido", "7"},
-                  {"copias=0", "proveedor=-A1", "a1=-pedido", "pedido=7"},
-                  {"Par\xE1metro:proveedor = -A1", "Par\xE1metro:a1 = -pedido", "Par\xE1metro:pedido = 7"}},
-        ParamCase{"repeated_name_keeps_later",
-                  {"-EMPRESA", "5", "-empresa", "6"},
-                  {"copias=0", "empresa=6"},
-                  {"Par\xE1metro:empresa = 5", "Par\xE1metro:empresa = 6"}},
-        ParamCase{"log_switch_any_case_vs_double_dash",
-                  {"-LOG", "--log", "x"},
-                  {"copias=0", "log=x"},
-                  {"Par\xE1metro:log = x"}},
-        ParamCase{"dashes_removed_and_value_trimmed",
-                  {"-pe-dido", " \t12 "},
-                  {"copias=0", "pedido=12"},
-                  {"Par\xE1metro:pedido = 12"}},
-        ParamCase{"trailing_name_without_value",
-                  {"-tipodoc", "ctPedidoTradevo", "-formulario"},
-                  {"copias=0", "tipodoc=ctPedidoTradevo"},
-                  {"Par\xE1metro:tipodoc = ctPedidoTradevo", "Par\xE1metro:formulario = "}},
-        ParamCase{"empty_value_deletes_entry",
-                  {"-copias", "  "},
-                  {},
-                  {"Par\xE1metro:copias = "}}),
+    testing::Values(ParamCase{"none", {}, {"copias=0"}, {}},
+                    ParamCase{"value_taken_as_name_too",
+                              {"-proveedor", "-A1", "-pedido", "7"},
+                              {"copias=0", "proveedor=-A1", "a1=-pedido", "pedido=7"},
+                              {"Par\xE1metro:proveedor = -A1", "Par\xE1metro:a1 = -pedido", "Par\xE1metro:pedido = 7"}},
+                    ParamCase{"repeated_name_keeps_later",
+                              {"-EMPRESA", "5", "-empresa", "6"},
+                              {"copias=0", "empresa=6"},
+                              {"Par\xE1metro:empresa = 5", "Par\xE1metro:empresa = 6"}},
+                    ParamCase{"log_switch_any_case_vs_double_dash",
+                              {"-LOG", "--log", "x"},
+                              {"copias=0", "log=x"},
+                              {"Par\xE1metro:log = x"}},
+                    ParamCase{"dashes_removed_and_value_trimmed",
+                              {"-pe-dido", " \t12 "},
+                              {"copias=0", "pedido=12"},
+                              {"Par\xE1metro:pedido = 12"}},
+                    ParamCase{"trailing_name_without_value",
+                              {"-tipodoc", "ctPedidoTradevo", "-formulario"},
+                              {"copias=0", "tipodoc=ctPedidoTradevo"},
+                              {"Par\xE1metro:tipodoc = ctPedidoTradevo", "Par\xE1metro:formulario = "}},
+                    ParamCase{"empty_value_deletes_entry", {"-copias", "  "}, {}, {"Par\xE1metro:copias = "}}),
     [](const testing::TestParamInfo<ParamCase>& i) { return std::string(i.param.label); });
 
 struct IntCase {
@@ -65,7 +62,8 @@ struct IntCase {
     std::int32_t value;
 };
 
-TEST(StrToIntSafeTest, ConvertsOnlyWholeThirtyTwoBitNumbers) {
+TEST(StrToIntSafeTest, ConvertsOnlyWholeThirtyTwoBitNumbers)
+{
     const IntCase cases[] = {
         {"0", true, 0},
         {"42", true, 42},
@@ -106,7 +104,8 @@ TEST(StrToIntSafeTest, ConvertsOnlyWholeThirtyTwoBitNumbers) {
     }
 }
 
-TEST(StrToIntStrictTest, NamesTheTextThatFailed) {
+TEST(StrToIntStrictTest, NamesTheTextThatFailed)
+{
     try {
         StrToIntStrict("30x");
         FAIL();
@@ -123,7 +122,8 @@ struct LocaleCase {
     std::vector<std::string> logged;
 };
 
-TEST(JobLocaleNameTest, TheIniKeyThenAnEnvironmentLocaleWeHoldThenSpanish) {
+TEST(JobLocaleNameTest, TheIniKeyThenAnEnvironmentLocaleWeHoldThenSpanish)
+{
     static std::map<std::string, std::string> env;
     const EnvironmentLookup lookup = [](const char* name) -> const char* {
         const auto it = env.find(name);
@@ -137,8 +137,11 @@ TEST(JobLocaleNameTest, TheIniKeyThenAnEnvironmentLocaleWeHoldThenSpanish) {
         {"lc_all_over_lang", {{"LC_ALL", "es_ES@euro"}, {"LANG", "en_US"}}, "", "es_ES@euro", {}},
         {"language_we_hold_no_record_for", {{"LANG", "fr_FR.UTF-8"}}, "", "es_ES", {}},
         {"ini_over_environment", {{"LANG", "es_ES.UTF-8"}}, "en_US", "en_US", {}},
-        {"ini_unknown_name", {{"LANG", "en_US"}}, "klingon",
-         "es_ES", {"Configuraci\xF3n regional desconocida, se usa es_ES: klingon"}},
+        {"ini_unknown_name",
+         {{"LANG", "en_US"}},
+         "klingon",
+         "es_ES",
+         {"Configuraci\xF3n regional desconocida, se usa es_ES: klingon"}},
     };
     for (const LocaleCase& c : cases) {
         env = c.environment;

@@ -21,25 +21,28 @@
 namespace orv {
 namespace {
 
-std::string Lines(std::initializer_list<const char*> lines) {
+std::string Lines(std::initializer_list<const char*> lines)
+{
     std::string text;
-    for (const char* l : lines) text += (text.empty() ? "" : "\r\n") + std::string(l);
+    for (const char* l : lines)
+        text += (text.empty() ? "" : "\r\n") + std::string(l);
     return text;
 }
 
-TEST(DataModuleTest, QueriesCarryTheirStatementsByteForByte) {
+TEST(DataModuleTest, QueriesCarryTheirStatementsByteForByte)
+{
     TDM1 dm;
-    EXPECT_EQ(dm.zqPedido->SQL(),
-              Lines({"SELECT T1.*,", "T2.NOMBRE AS CLIENTENOMBRE, T2.RAZONSOCIAL AS CLIENTERAZONSOCIAL,",
-                     "T2.SIGLA AS CLIENTESIGLA, T2.DOMICILIO AS CLIENTEDOMICILIO,",
-                     "T2.NUMERO AS CLIENTENUMERO, T2.ESCALERA AS CLIENTEESCALERA,",
-                     "T2.PISO AS CLIENTEPISO, T2.PUERTA AS CLIENTEPUERTA, T2.MANO AS CLIENTEMANO,",
-                     "T2.CODIGOPOSTAL AS CLIENTECODIGOPOSTAL, T2.POBLACION AS CLIENTEPOBLACION,",
-                     "T2.PROVINCIA AS CLIENTEPROVINCIA, T2.PAIS AS CLIENTEPAIS, T2.NIF AS CLIENTENIF",
-                     "FROM APKPEDIDOS T1",
-                     "LEFT JOIN CLIENTES T2 ON T1.EMPRESA = T2.EMPRESA AND T1.CLIENTE = T2.CLIENTE AND T1.OBRA = "
-                     "T2.OBRA  ",
-                     "WHERE T1.EMPRESA = :EMPRESA AND", "T1.PROVEEDOR = :PROVEEDOR  AND T1. PEDIDO = :PEDIDO"}));
+    EXPECT_EQ(
+        dm.zqPedido->SQL(),
+        Lines({"SELECT T1.*,", "T2.NOMBRE AS CLIENTENOMBRE, T2.RAZONSOCIAL AS CLIENTERAZONSOCIAL,",
+               "T2.SIGLA AS CLIENTESIGLA, T2.DOMICILIO AS CLIENTEDOMICILIO,",
+               "T2.NUMERO AS CLIENTENUMERO, T2.ESCALERA AS CLIENTEESCALERA,",
+               "T2.PISO AS CLIENTEPISO, T2.PUERTA AS CLIENTEPUERTA, T2.MANO AS CLIENTEMANO,",
+               "T2.CODIGOPOSTAL AS CLIENTECODIGOPOSTAL, T2.POBLACION AS CLIENTEPOBLACION,",
+               "T2.PROVINCIA AS CLIENTEPROVINCIA, T2.PAIS AS CLIENTEPAIS, T2.NIF AS CLIENTENIF", "FROM APKPEDIDOS T1",
+               "LEFT JOIN CLIENTES T2 ON T1.EMPRESA = T2.EMPRESA AND T1.CLIENTE = T2.CLIENTE AND T1.OBRA = "
+               "T2.OBRA  ",
+               "WHERE T1.EMPRESA = :EMPRESA AND", "T1.PROVEEDOR = :PROVEEDOR  AND T1. PEDIDO = :PEDIDO"}));
     EXPECT_EQ(dm.zqPedidoDetalle->SQL(),
               Lines({"SELECT T1.* , T2.DESCRIPCION", "FROM APKPEDIDODETALLE T1",
                      "LEFT JOIN ARTICULOS T2 ON T1.EMPRESA = T2.EMPRESA AND T1.ARTICULO = T2.ARTICULO",
@@ -50,7 +53,8 @@ TEST(DataModuleTest, QueriesCarryTheirStatementsByteForByte) {
     EXPECT_EQ(dm.ZConnection.Port(), 3055);
 }
 
-TEST(DataModuleTest, ReportDatasetsOverTheQueries) {
+TEST(DataModuleTest, ReportDatasetsOverTheQueries)
+{
     TDM1 dm;
     const struct {
         TfrxDBDataset* ds;
@@ -75,7 +79,8 @@ TEST(DataModuleTest, ReportDatasetsOverTheQueries) {
 }
 
 // A template may name the module's datasets with the module's name.
-TEST(DataModuleTest, TemplatesReachItsDatasetsThroughItsName) {
+TEST(DataModuleTest, TemplatesReachItsDatasetsThroughItsName)
+{
     TDM1 dm;
     EXPECT_EQ(FindModule("dm1"), &dm);
     std::istringstream in(
@@ -87,7 +92,8 @@ TEST(DataModuleTest, TemplatesReachItsDatasetsThroughItsName) {
     EXPECT_EQ(band->DataSet(), dm.dsPedidoDetalle);
 }
 
-TEST(DataModuleTest, StoredReportPrintsTheNoDocumentPage) {
+TEST(DataModuleTest, StoredReportPrintsTheNoDocumentPage)
+{
     TDM1 dm;
     TfrxReport& r = *dm.Report;
     EXPECT_EQ(r.Version(), "5.1.12");
@@ -129,19 +135,22 @@ TEST(DataModuleTest, StoredReportPrintsTheNoDocumentPage) {
     EXPECT_EQ(memo->VAlign, vaCenter);
 }
 
-TEST(DataModuleTest, ComponentsInTheirStoredOrder) {
+TEST(DataModuleTest, ComponentsInTheirStoredOrder)
+{
     TDM1 dm;
     std::vector<std::string> names;
-    for (const TComponent* c : dm.Components()) names.push_back(c->Name());
+    for (const TComponent* c : dm.Components())
+        names.push_back(c->Name());
     const std::vector<std::string> expected{
-        "PDFExport",          "Report",         "frxBarCodeObject1",  "frxRichObject1",     "frxGradientObject1",
+        "PDFExport",          "Report",          "frxBarCodeObject1", "frxRichObject1",      "frxGradientObject1",
         "frxCheckBoxObject1", "frxCrossObject1", "frxOLEObject1",     "frxDotMatrixExport1", "frxGZipCompressor1",
-        "frxDesigner1",       "JPEGExport",     "dsPedido",           "dsPedidoDetalle",    "zqPedido",
-        "zqPedidoDetalle",    "dsEmpresa",      "zqEmpresa"};
+        "frxDesigner1",       "JPEGExport",      "dsPedido",          "dsPedidoDetalle",     "zqPedido",
+        "zqPedidoDetalle",    "dsEmpresa",       "zqEmpresa"};
     EXPECT_EQ(names, expected);
 }
 
-TEST(DataModuleTest, PdfExporterSettings) {
+TEST(DataModuleTest, PdfExporterSettings)
+{
     TDM1 dm;
     const TfrxPDFExport& e = *dm.PDFExport;
     EXPECT_FALSE(e.ShowDialog || e.ShowProgress || e.OverwritePrompt || e.DataOnly);
@@ -151,26 +160,31 @@ TEST(DataModuleTest, PdfExporterSettings) {
     EXPECT_EQ(e.Author, u"Orvanta");
     EXPECT_EQ(e.Subject, u"Orvanta PDF export");
     EXPECT_EQ(e.ProtectionFlags.size(), 4u);
-    EXPECT_FALSE(e.HideToolbar || e.HideMenubar || e.HideWindowUI || e.FitWindow || e.CenterWindow ||
-                 e.PrintScaling);
+    EXPECT_FALSE(e.HideToolbar || e.HideMenubar || e.HideWindowUI || e.FitWindow || e.CenterWindow || e.PrintScaling);
     EXPECT_TRUE(e.UserPassword.empty() && e.OwnerPassword.empty());
 }
 
 // Sets environment variables for its lifetime and puts the old values back.
 class ScopedEnvironment {
 public:
-    explicit ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+    explicit ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
         for (const auto& [name, value] : values) {
             const char* old = std::getenv(name);
             FSaved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-            if (value) setenv(name, value, 1);
-            else unsetenv(name);
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
         }
     }
-    ~ScopedEnvironment() {
+    ~ScopedEnvironment()
+    {
         for (const auto& [name, value] : FSaved) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -186,7 +200,8 @@ struct LocaleCase {
 };
 
 // A bare C environment must not turn the ERP's Spanish order into English.
-TEST(DataModuleTest, MemosFormatByTheJobsLocaleWhileTheModuleLives) {
+TEST(DataModuleTest, MemosFormatByTheJobsLocaleWhileTheModuleLives)
+{
     const char outer = ProcessFormatSettings().DecimalSeparator;
     const LocaleCase cases[] = {
         {"LANG=C", "C", "", "1.234,50 05/03/2024"},
@@ -194,7 +209,8 @@ TEST(DataModuleTest, MemosFormatByTheJobsLocaleWhileTheModuleLives) {
         {"locale=en_US in the INI over a Spanish environment", "es_ES.UTF-8", "en_US", "1,234.50 3/5/2024"},
     };
     for (const LocaleCase& c : cases) {
-        const ScopedEnvironment env{{"LC_ALL", nullptr}, {"LC_NUMERIC", nullptr}, {"LC_TIME", nullptr}, {"LANG", c.lang}};
+        const ScopedEnvironment env{
+            {"LC_ALL", nullptr}, {"LC_NUMERIC", nullptr}, {"LC_TIME", nullptr}, {"LANG", c.lang}};
         {
             TDM1 dm;
             dm.UseLocale(c.iniLocale);

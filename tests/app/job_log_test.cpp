@@ -10,7 +10,8 @@ namespace {
 const std::string kReading = "Leyendo par\xE1metros de entrada";
 const std::string kOpen = "Open connection";
 
-TEST(JobLogTest, EarlyLinesGoToStandardOutputAsWindows1252WithCrLf) {
+TEST(JobLogTest, EarlyLinesGoToStandardOutputAsWindows1252WithCrLf)
+{
     JobFolder folder;
     ProcessResult r = folder.Run({"-log", "-proveedor", "-A1", "-pedido", "7"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -27,7 +28,8 @@ TEST(JobLogTest, EarlyLinesGoToStandardOutputAsWindows1252WithCrLf) {
     EXPECT_EQ(r.out.find("Init Log"), std::string::npos);
 }
 
-TEST(JobLogTest, WithoutSwitchNothingIsPrintedButTheResultAndTheLogIsEmpty) {
+TEST(JobLogTest, WithoutSwitchNothingIsPrintedButTheResultAndTheLogIsEmpty)
+{
     JobFolder folder;
     ProcessResult r = folder.Run({"-pedido", "7"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -36,7 +38,8 @@ TEST(JobLogTest, WithoutSwitchNothingIsPrintedButTheResultAndTheLogIsEmpty) {
     EXPECT_EQ(folder.LogBytes(), "");
 }
 
-TEST(JobLogTest, SecondRunTruncatesTheLogOfTheFirst) {
+TEST(JobLogTest, SecondRunTruncatesTheLogOfTheFirst)
+{
     JobFolder folder;
     folder.Run({"-log", "-pedido", "1"});
     const std::string first = folder.LogBytes();
@@ -45,20 +48,23 @@ TEST(JobLogTest, SecondRunTruncatesTheLogOfTheFirst) {
     EXPECT_EQ(folder.LogBytes(), first);
 }
 
-TEST(JobLogTest, EmptyValueLogsTheNameWithNothingAfterTheBlank) {
+TEST(JobLogTest, EmptyValueLogsTheNameWithNothingAfterTheBlank)
+{
     JobFolder folder;
     ProcessResult r = folder.Run({"-log", "-formulario"});
     EXPECT_NE(r.out.find("Par\xE1metro:formulario = \r\n"), std::string::npos);
 }
 
-TEST(JobLogTest, EmptyArgumentDoesNotCount) {
+TEST(JobLogTest, EmptyArgumentDoesNotCount)
+{
     JobFolder folder;
     ProcessResult r = folder.Run({"-log", "-outdir", "", "-filename", "a.pdf"});
     EXPECT_NE(r.out.find("Par\xE1metro:outdir = -filename\r\n"), std::string::npos);
     EXPECT_NE(r.out.find("Par\xE1metro:filename = a.pdf\r\n"), std::string::npos);
 }
 
-TEST(JobLogTest, UnwritableLogEndsTheJobWithExitCodeOneAndNoResultLine) {
+TEST(JobLogTest, UnwritableLogEndsTheJobWithExitCodeOneAndNoResultLine)
+{
     JobFolder folder;
     // A folder in the log file's place cannot be opened as a file.
     std::filesystem::create_directory(folder.Log());

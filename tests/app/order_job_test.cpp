@@ -13,7 +13,8 @@ namespace {
 const std::string kNotATemplate = "Invalid file format";
 
 // The printer lines come from this machine's own printer list.
-std::vector<std::string> PrinterLines() {
+std::vector<std::string> PrinterLines()
+{
     TPrinter printer;
     std::vector<std::string> lines{"Cantidad de impresoras detectadas : " + std::to_string(printer.Printers().size())};
     for (std::size_t k = 0; k < printer.Printers().size(); ++k)
@@ -25,59 +26,73 @@ std::vector<std::string> PrinterLines() {
     return lines;
 }
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
+{
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-std::string Shown(const std::string& name) {
+std::string Shown(const std::string& name)
+{
     return "Ejecutando query : SELECT FIRST 1 t1.* FROM SistemaCFGDocumentos T1 WHERE t1.TipoDoc = 10001 AND "
-           "t1.Nombre = '" + name + "'";
+           "t1.Nombre = '" +
+           name + "'";
 }
 
-std::vector<std::string> Retrieval(const std::string& name) {
-    return {"Cargando formulario", "Cargando formulario : Tipo=10001 Nombre=" + name, Shown(name),
-            "Abriendo query.", "Query abierto."};
+std::vector<std::string> Retrieval(const std::string& name)
+{
+    return {"Cargando formulario", "Cargando formulario : Tipo=10001 Nombre=" + name, Shown(name), "Abriendo query.",
+            "Query abierto."};
 }
 
-const std::vector<std::string> kLoaded = {
-    "Cargando formulario en memoria.", "Cargando formulario en memoria.", "Formulario en memoria.",
-    "Cargando stream.", "Stream cargado.", "Asignando impresora al formulario.",
-    "configurnado opciones de impresi?n", "Formulario cargado correctamente."};
+const std::vector<std::string> kLoaded = {"Cargando formulario en memoria.",
+                                          "Cargando formulario en memoria.",
+                                          "Formulario en memoria.",
+                                          "Cargando stream.",
+                                          "Stream cargado.",
+                                          "Asignando impresora al formulario.",
+                                          "configurnado opciones de impresi?n",
+                                          "Formulario cargado correctamente."};
 // The report is prepared and its PDF written.
 const std::vector<std::string> kPrinted = {"Imprimiendo", "Pdf generado"};
 // A template read into memory that the report cannot run, and why.
-std::vector<std::string> NotRunnable(const std::string& reason) {
+std::vector<std::string> NotRunnable(const std::string& reason)
+{
     return {"Cargando formulario en memoria.", "Cargando formulario en memoria.", "Formulario en memoria.",
             "Cargando stream.", reason};
 }
 const std::vector<std::string> kEnd = {"Finalizando impresi\xF3n", "Desconectando de la base de datos"};
 
 struct Connection {
-    std::string iniKeys;  // the GENERAL section; {db} is the database file
+    std::string iniKeys; // the GENERAL section; {db} is the database file
     std::string host, database;
 };
 
 struct JobCase {
     const char* label;
     std::vector<std::string> args;
-    std::string typeLine;                // "Tipo de documento ..." line
+    std::string typeLine; // "Tipo de documento ..." line
     std::vector<std::string> afterPrinters;
-    const char* result;                  // the result line, nullptr for none
+    const char* result; // the result line, nullptr for none
     int exitCode;
 };
 
 // Keeps the test names short in listings.
-void PrintTo(const JobCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const JobCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class OrderJobTest : public testing::TestWithParam<JobCase> {
 protected:
-    void RunCase(const Connection& connection) {
+    void RunCase(const Connection& connection)
+    {
         const JobCase& c = GetParam();
         JobFolder folder;
         DemoDatabaseCopy db;
         std::string keys = connection.iniKeys;
-        if (auto at = keys.find("{db}"); at != std::string::npos) keys.replace(at, 4, db.Path());
+        if (auto at = keys.find("{db}"); at != std::string::npos)
+            keys.replace(at, 4, db.Path());
         folder.WriteIni("[GENERAL]\r\n" + keys);
         std::string database = connection.database == "{db}" ? db.Path() : connection.database;
 
@@ -86,11 +101,18 @@ protected:
         ProcessResult r = folder.Run(args);
 
         const std::string dir = folder.Dir().string() + "/";
-        std::vector<std::string> expected{
-            "Init Log", "Leyendo configuraci\xF3n de la base de datos de " + folder.Ini().string(),
-            "Comprobando directorio de Salida:" + dir, "Conectando a la base de datos",
-            "Host = " + connection.host, "Database = " + database, "Port = 3055", "Protocol = firebird-3.0",
-            "Conexi\xF3n establecida", "Iniciando impresi\xF3n", "Comprobando tipo de documento", c.typeLine};
+        std::vector<std::string> expected{"Init Log",
+                                          "Leyendo configuraci\xF3n de la base de datos de " + folder.Ini().string(),
+                                          "Comprobando directorio de Salida:" + dir,
+                                          "Conectando a la base de datos",
+                                          "Host = " + connection.host,
+                                          "Database = " + database,
+                                          "Port = 3055",
+                                          "Protocol = firebird-3.0",
+                                          "Conexi\xF3n establecida",
+                                          "Iniciando impresi\xF3n",
+                                          "Comprobando tipo de documento",
+                                          c.typeLine};
         expected = expected + PrinterLines() + c.afterPrinters + kEnd;
         EXPECT_EQ(folder.LogBytes(), CrLfLines(expected)) << r.err;
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
@@ -99,14 +121,18 @@ protected:
     }
 };
 
-TEST_P(OrderJobTest, EmbeddedDatabase) { RunCase({"dbhost=\r\ndbname={db}\r\n", "", "{db}"}); }
+TEST_P(OrderJobTest, EmbeddedDatabase)
+{
+    RunCase({"dbhost=\r\ndbname={db}\r\n", "", "{db}"});
+}
 
-TEST_P(OrderJobTest, ThroughTheServer) {
+TEST_P(OrderJobTest, ThroughTheServer)
+{
     RunCase({"dbhost=127.0.0.1\r\ndbname=orvanta\r\n", "127.0.0.1", "orvanta"});
 }
 
-const std::vector<std::string> kOrder = {"-empresa", "1", "-proveedor", "P01", "-pedido", "77",
-                                         "-tipodoc", "ctPedidoTradevo", "-usuario", "compras"};
+const std::vector<std::string> kOrder = {"-empresa", "1",        "-proveedor",      "P01",      "-pedido",
+                                         "77",       "-tipodoc", "ctPedidoTradevo", "-usuario", "compras"};
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, OrderJobTest,
@@ -129,15 +155,25 @@ INSTANTIATE_TEST_SUITE_P(
                     NotRunnable("Templates that inherit from another are not supported (ParentReport 'base.fr3')") +
                     kPrinted,
                 "1", 0},
-        JobCase{"no_arguments", {}, "Tipo de documento  = -1",
-                {"El tipo de documento no corresponde con ninguno de los admitidos."}, "0", 0},
-        JobCase{"type_not_accepted", {"-tipodoc", "ctFactura", "-formulario", "Pedido"},
+        JobCase{"no_arguments",
+                {},
+                "Tipo de documento  = -1",
+                {"El tipo de documento no corresponde con ninguno de los admitidos."},
+                "0",
+                0},
+        JobCase{"type_not_accepted",
+                {"-tipodoc", "ctFactura", "-formulario", "Pedido"},
                 "Tipo de documento ctFactura = -1",
-                {"El tipo de documento no corresponde con ninguno de los admitidos."}, "0", 0},
+                {"El tipo de documento no corresponde con ninguno de los admitidos."},
+                "0",
+                0},
         // No template named: the stored page that says so is printed and the answer stays 0.
-        JobCase{"type_in_other_letter_case", {"-tipodoc", "CTPEDIDOTRADEVO"},
+        JobCase{"type_in_other_letter_case",
+                {"-tipodoc", "CTPEDIDOTRADEVO"},
                 "Tipo de documento CTPEDIDOTRADEVO = 10001",
-                std::vector<std::string>{"Cargando formulario", "Formulario no encontrado"} + kPrinted, "0", 0},
+                std::vector<std::string>{"Cargando formulario", "Formulario no encontrado"} + kPrinted,
+                "0",
+                0},
         JobCase{"template_not_in_table", kOrder + std::vector<std::string>{"-formulario", "Factura"},
                 "Tipo de documento ctPedidoTradevo = 10001",
                 Retrieval("Factura") + std::vector<std::string>{"No se ha podido leer el modelo del documento"} +
@@ -145,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "1", 0},
         // A row whose design is no template is a failed retrieval: the stored page is printed, answer 1.
         JobCase{"template_row_holds_no_template", kOrder + std::vector<std::string>{"-formulario", "Roto"},
-                "Tipo de documento ctPedidoTradevo = 10001",
-                Retrieval("Roto") + NotRunnable(kNotATemplate) + kPrinted,
+                "Tipo de documento ctPedidoTradevo = 10001", Retrieval("Roto") + NotRunnable(kNotATemplate) + kPrinted,
                 "1", 0},
         // A quote in either name is data, not statement text: nothing breaks and nothing else matches.
         JobCase{"quotes_in_names_are_bound_not_pasted",
@@ -157,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "1", 0}),
     [](const testing::TestParamInfo<JobCase>& i) { return std::string(i.param.label); });
 
-TEST(OrderJobFailureTest, UnreachableDatabaseEndsWithExitCodeOneAndNoResultLine) {
+TEST(OrderJobFailureTest, UnreachableDatabaseEndsWithExitCodeOneAndNoResultLine)
+{
     JobFolder folder;
     folder.WriteIni("[GENERAL]\r\ndbhost=127.0.0.1\r\ndbport=1\r\ndbname=orvanta\r\n");
     ProcessResult r = folder.Run({"-log", "-tipodoc", "ctPedidoTradevo"});

@@ -15,9 +15,9 @@
 namespace orv::test {
 namespace {
 
-const std::vector<std::string> kDemoOrder = {"-empresa", "1", "-proveedor", "P01", "-pedido", "77", "-tipodoc",
-                                             "ctPedidoTradevo", "-usuario", "compras", "-formulario", "Pedido",
-                                             "-filename", "p77.pdf"};
+const std::vector<std::string> kDemoOrder = {"-empresa",    "1",        "-proveedor",      "P01",      "-pedido",
+                                             "77",          "-tipodoc", "ctPedidoTradevo", "-usuario", "compras",
+                                             "-formulario", "Pedido",   "-filename",       "p77.pdf"};
 
 class OrderPdfTest : public testing::Test {
 protected:
@@ -70,17 +70,19 @@ TEST_F(OrderPdfTest, TheDemoOrderComesOutAsAWellFormedPdfWithTheOrder)
     const auto check = Tool("qpdf", {"--check", Pdf().string()});
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     const auto info = Tool("pdfinfo", {Pdf().string()});
-    for (const char* line : {"PDF version:     1.5\n", "Page size:       595.5 x 842.25 pts", "Author:          Orvanta\n"})
+    for (const char* line :
+         {"PDF version:     1.5\n", "Page size:       595.5 x 842.25 pts", "Author:          Orvanta\n"})
         EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
     const std::string text = Tool("pdftotext", {"-layout", Pdf().string(), "-"}).out;
     long long cents = 0;
     const std::vector<std::string> descriptions = LineDescriptions(cents);
     // The total as the Spanish job prints it: 1.655,13.
-    std::string total = std::to_string(cents / 100) + "," + std::to_string(cents % 100 / 10) + std::to_string(cents % 10);
+    std::string total =
+        std::to_string(cents / 100) + "," + std::to_string(cents % 100 / 10) + std::to_string(cents % 10);
     for (int at = static_cast<int>(total.find(',')) - 3; at > 0; at -= 3)
         total.insert(static_cast<std::size_t>(at), ".");
-    std::vector<std::string> expected = {"Pedido N\xC2\xBA: 77", "Proveedor: P01", "Total pedido:     " + total + " \xE2\x82\xAC",
-                                         "P\xC3\xA1gina 1 de 1"};
+    std::vector<std::string> expected = {"Pedido N\xC2\xBA: 77", "Proveedor: P01",
+                                         "Total pedido:     " + total + " \xE2\x82\xAC", "P\xC3\xA1gina 1 de 1"};
     EXPECT_GT(descriptions.size(), 20u);
     expected.insert(expected.end(), descriptions.begin(), descriptions.end());
     for (const std::string& piece : expected)
@@ -105,13 +107,14 @@ TEST_F(OrderPdfTest, ADotMatrixTemplateComesOutOnItsCharacterGrid)
     EXPECT_NE(r.out.find("Open connection\r\n0\r\n"), std::string::npos) << r.out << folder.LogBytes();
     const std::string words = Tool("pdftotext", {"-bbox", Pdf().string(), "-"}).out;
     int count = 0;
-    for (std::size_t at = words.find("<word xMin=\""); at != std::string::npos; at = words.find("<word xMin=\"", at + 1)) {
+    for (std::size_t at = words.find("<word xMin=\""); at != std::string::npos;
+         at = words.find("<word xMin=\"", at + 1)) {
         // Whole 9.6-pixel cells (7.2 points) from the first column.
         const double cells = (std::stod(words.substr(at + 12)) - 7.29) / 7.2;
         EXPECT_NEAR(cells, std::round(cells), 0.01) << words.substr(at, 80);
         ++count;
     }
-    EXPECT_GT(count, 60);  // every line's article and description
+    EXPECT_GT(count, 60); // every line's article and description
     EXPECT_NE(Tool("pdffonts", {Pdf().string()}).out.find("LiberationMono"), std::string::npos);
 }
 

@@ -59,12 +59,9 @@ TEST(DataSetRanges, CountedRangesStopOnTheirLastRecord)
         int onNextCalls;
     };
     const RangeCase cases[] = {
-        {reCount, 0, "F", 0, true, 0},
-        {reCount, 3, "FNN", 2, false, 2},
-        {reCount, 3, "FNNN", 2, true, 2},
-        {reCount, 3, "FNNNP", 1, true, 2},  // only First and Next lower the end flag
-        {reCount, 1, "FN", 0, true, 0},
-        {reLast, 0, "FNNN", 3, false, 3},
+        {reCount, 0, "F", 0, true, 0},    {reCount, 3, "FNN", 2, false, 2},
+        {reCount, 3, "FNNN", 2, true, 2}, {reCount, 3, "FNNNP", 1, true, 2}, // only First and Next lower the end flag
+        {reCount, 1, "FN", 0, true, 0},   {reLast, 0, "FNNN", 3, false, 3},
     };
     for (const RangeCase& c : cases) {
         TfrxDataSet ds(nullptr);

@@ -101,9 +101,9 @@ TEST_F(DBDatasetTest, FieldListsFollowTheAliasesOrEveryColumnWithoutThem)
 {
     report.Datasets.AttachAll();
     const std::vector<std::string> empresaFields = {
-        "EMPRESA", "NOMBRE", "RAZONSOCIAL", "NIF", "SIGLA", "DOMICILIO", "NUMERO", "CODIGOPOSTAL", "POBLACION",
-        "PROVINCIA", "PAIS", "TELEFONO", "FAX", "EMAIL", "WEB", "REGISTROMERCANTIL", "CAPITALSOCIAL", "LOGO",
-        "FECHAHORALTA"};
+        "EMPRESA",       "NOMBRE",    "RAZONSOCIAL", "NIF",      "SIGLA", "DOMICILIO", "NUMERO", "CODIGOPOSTAL",
+        "POBLACION",     "PROVINCIA", "PAIS",        "TELEFONO", "FAX",   "EMAIL",     "WEB",    "REGISTROMERCANTIL",
+        "CAPITALSOCIAL", "LOGO",      "FECHAHORALTA"};
     struct ListCase {
         TfrxDBDataset& ds;
         const std::vector<std::string>& fields;
@@ -144,19 +144,27 @@ TEST_F(DBDatasetTest, ValuesKeepTheirKindsNullsAndWindows1252Text)
         {&dsPedido, 0, "OBSERVACIONES",
          "Entregar en obra (Coslada) de 8:00 a 14:00. Preguntar por el encargado, Sr. N\xFA\xF1"
          "ez. Portes pagados a partir de 300 \x80."},
-        {&dsPedido, 0, "CLIENTEDOMICILIO", "Do\xF1" "a Urraca"},
+        {&dsPedido, 0, "CLIENTEDOMICILIO",
+         "Do\xF1"
+         "a Urraca"},
         {&dsPedido, 0, "CLIENTEESCALERA", ""},
-        {&dsPedido, 0, "CLIENTENOMBRE", "Reformas Ib\xE1\xF1" "ez - Obra Coslada"},
+        {&dsPedido, 0, "CLIENTENOMBRE",
+         "Reformas Ib\xE1\xF1"
+         "ez - Obra Coslada"},
         {&dsPedidoDetalle, 1, "PRECIO", 0.87},
         {&dsPedidoDetalle, 1, "UNIDADES", 5.0},
         {&dsPedidoDetalle, 1, "MULTIPLO1", Value::Null()},
         {&dsPedidoDetalle, 1, "TALLA", Value::Null()},
         {&dsPedidoDetalle, 1, "FECHAHORMODIFICACION", Value::Null()},
         {&dsPedidoDetalle, 1, "OBSERVACIONES", "Seg\xFAn oferta n\xBA OF-2024/0311"},
-        {&dsPedidoDetalle, 1, "DESCRIPCION", "Codo de cobre 90\xBA \xD8" "15"},
+        {&dsPedidoDetalle, 1, "DESCRIPCION",
+         "Codo de cobre 90\xBA \xD8"
+         "15"},
         {&dsPedidoDetalle, 9, "DESCRIPCION", Value::Null()},
         {&dsPedidoDetalle, 8, "IMPORTE", 381.42},
-        {&dsEmpresa, 0, "NOMBRE", "Suministros Pe\xF1" "alara"},
+        {&dsEmpresa, 0, "NOMBRE",
+         "Suministros Pe\xF1"
+         "alara"},
         {&dsEmpresa, 0, "FAX", Value::Null()},
         {&dsEmpresa, 0, "CAPITALSOCIAL", 60000.0},
     };
@@ -300,7 +308,8 @@ TEST_F(DBDatasetTest, AliasesRenameHideAndMayNameMissingFieldsWithoutFailing)
     dsEmpresa.First();
     EXPECT_EQ(FieldList(dsEmpresa), (std::vector<std::string>{"Empresa", "Razon", "Fantasma"}));
     EXPECT_EQ(dsEmpresa.Value("empresa"), Value(std::int32_t(1)));
-    EXPECT_EQ(dsEmpresa.Value("RAZON"), Value("Suministros Pe\xF1" "alara"));
+    EXPECT_EQ(dsEmpresa.Value("RAZON"), Value("Suministros Pe\xF1"
+                                              "alara"));
     EXPECT_EQ(dsEmpresa.FieldType("Razon"), fftString);
     EXPECT_EQ(dsEmpresa.DisplayWidth("Razon"), 60);
 
@@ -325,11 +334,16 @@ TEST_F(DBDatasetTest, FieldKindsAndWidthsComeFromTheFieldsOrTheirDefinitions)
         int width;
     };
     const KindCase cases[] = {
-        {dsPedido, "PROVEEDOR", fftString, 15},   {dsPedido, "OBSERVACIONES", fftString, 1000},
-        {dsPedido, "FECHA", fftTemporal, 10},     {dsPedido, "HORA", fftTemporal, 10},
-        {dsPedido, "FECHAHORALTA", fftTemporal, 20}, {dsPedido, "EMPRESA", fftNumeric, 10},
-        {dsPedido, "ESTADO", fftNumeric, 10},     {dsPedidoDetalle, "PRECIO", fftNumeric, 10},
-        {dsPedidoDetalle, "DESCRIPCION", fftString, 100}, {dsEmpresa, "LOGO", fftNumeric, 10},
+        {dsPedido, "PROVEEDOR", fftString, 15},
+        {dsPedido, "OBSERVACIONES", fftString, 1000},
+        {dsPedido, "FECHA", fftTemporal, 10},
+        {dsPedido, "HORA", fftTemporal, 10},
+        {dsPedido, "FECHAHORALTA", fftTemporal, 20},
+        {dsPedido, "EMPRESA", fftNumeric, 10},
+        {dsPedido, "ESTADO", fftNumeric, 10},
+        {dsPedidoDetalle, "PRECIO", fftNumeric, 10},
+        {dsPedidoDetalle, "DESCRIPCION", fftString, 100},
+        {dsEmpresa, "LOGO", fftNumeric, 10},
         {dsEmpresa, "NO_SUCH_FIELD", fftNumeric, 10},
     };
     // Closed, the statement's definitions answer; open, the fields do.
@@ -348,7 +362,7 @@ TEST_F(DBDatasetTest, AttachingTwiceKeepsTheSourceHandlersAndDetachingPutsThemBa
     int opened = 0, closing = 0;
     zqPedidoDetalle.AfterOpen = CallCounter{&opened};
     zqPedidoDetalle.BeforeClose = CallCounter{&closing};
-    report.Datasets.AppendDataset(&dsPedidoDetalle);  // listed twice, as a template may list it again
+    report.Datasets.AppendDataset(&dsPedidoDetalle); // listed twice, as a template may list it again
     report.Datasets.AttachAll();
     EXPECT_EQ(zqPedidoDetalle.AfterOpen.target<CallCounter>(), nullptr);
 

@@ -18,11 +18,11 @@ namespace orv::test {
 struct RecordedView {
     std::string name;
     long double left, top, width, height;
-    std::string text;  // memo text, lines joined by CR LF
+    std::string text; // memo text, lines joined by CR LF
 };
 
 struct RecordedBand {
-    std::string name;  // empty for the band that holds the page's own objects
+    std::string name; // empty for the band that holds the page's own objects
     long double left, top, width, height;
     std::vector<RecordedView> views;
 };
@@ -40,8 +40,12 @@ inline std::vector<RecordedPage> ReadPages(TfrxPreviewPages& store)
             auto* band = dynamic_cast<TfrxBand*>(c);
             if (!band)
                 continue;
-            RecordedBand b{dynamic_cast<TfrxNullBand*>(band) ? "" : band->Name(), band->Left(), band->Top(),
-                           band->Width(), band->Height(), {}};
+            RecordedBand b{dynamic_cast<TfrxNullBand*>(band) ? "" : band->Name(),
+                           band->Left(),
+                           band->Top(),
+                           band->Width(),
+                           band->Height(),
+                           {}};
             for (TfrxComponent* v : band->Objects()) {
                 const auto* memo = dynamic_cast<const TfrxCustomMemoView*>(v);
                 std::string text = memo ? Utf16ToCp1252(memo->Text()) : "";

@@ -98,7 +98,7 @@ public:
             for (const RecordedBand& b : p.bands)
                 if (!b.name.empty())
                     pages.back().push_back(b.views.empty() || b.views[0].text.empty() ? b.name
-                                                                                       : b.name + ":" + b.views[0].text);
+                                                                                      : b.name + ":" + b.views[0].text);
         }
         return pages;
     }

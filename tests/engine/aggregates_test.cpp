@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {{"M", "M", "M", "S:0 0 0"}}},
         // A band argument that names no component totals the call's own data band.
-        TotalsCase{"over_a_name_of_nothing", [](ReportFixture& f) { Rows(f).Summary(f, "[COUNT(Nope)]"); },
+        TotalsCase{"over_a_name_of_nothing",
+                   [](ReportFixture& f) { Rows(f).Summary(f, "[COUNT(Nope)]"); },
                    {{"M", "M", "M", "S:3"}}},
         // Flags 1: records shown while the band is invisible count too.
         TotalsCase{"invisible_records",

@@ -27,7 +27,7 @@ Pages Layout(const std::vector<RecordedPage>& out)
     return pages;
 }
 
-const std::string kFooterTop = "PF@337.953";  // 377.953 - 40
+const std::string kFooterTop = "PF@337.953"; // 377.953 - 40
 
 struct LayoutCase {
     const char* label;
@@ -35,7 +35,10 @@ struct LayoutCase {
     Pages pages;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 TfrxMasterData* Rows(ReportFixture& f, const std::string& name, long double top, long double height, int rows)
 {
@@ -73,170 +76,170 @@ TEST_P(BandLayoutTest, PlacesBandsOnPages)
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, BandLayoutTest,
-    testing::Values(
-        LayoutCase{"title_header_rows_summary_footer", FullPage,
-                   {{"T@0", "PH@20", "M@50", "M@100", "M@150", "M@200", "M@250", kFooterTop},
-                    {"PH@0", "M@30", "M@80", "M@130", "M@180", "M@230", "S@280", kFooterTop}}},
-        LayoutCase{"title_after_the_page_header",
-                   [](ReportFixture& f) {
-                       FullPage(f);
-                       f.page->TitleBeforeHeader = false;
-                   },
-                   {{"PH@0", "T@30", "M@50", "M@100", "M@150", "M@200", "M@250", kFooterTop},
-                    {"PH@0", "M@30", "M@80", "M@130", "M@180", "M@230", "S@280", kFooterTop}}},
-        LayoutCase{"page_header_and_footer_not_on_the_first_page",
-                   [](ReportFixture& f) {
-                       FullPage(f);
-                       f.report.FindObject("PH")->Visible = true;
-                       static_cast<TfrxPageHeader*>(f.report.FindObject("PH"))->PrintOnFirstPage = false;
-                       static_cast<TfrxPageFooter*>(f.report.FindObject("PF"))->PrintOnFirstPage = false;
-                   },
-                   // The footer's room stays reserved on the first page.
-                   {{"T@0", "M@20", "M@70", "M@120", "M@170", "M@220", "M@270"},
-                    {"PH@0", "M@30", "M@80", "M@130", "M@180", "S@230", kFooterTop}}},
-        LayoutCase{"a_hidden_page_header_shows_its_child",
-                   [](ReportFixture& f) {
-                       auto* header = f.Band<TfrxPageHeader>("PH", 0, 30);
-                       header->PrintOnFirstPage = false;
-                       header->PrintChildIfInvisible = true;
-                       header->Child.Set(f.Band<TfrxChild>("C", 40, 10));
-                       Rows(f, "M", 100, 50, 1);
-                   },
-                   {{"C@0", "M@10"}}},
-        LayoutCase{"no_page_footer_on_the_last_page",
-                   [](ReportFixture& f) {
-                       FullPage(f);
-                       static_cast<TfrxPageFooter*>(f.report.FindObject("PF"))->PrintOnLastPage = false;
-                   },
-                   {{"T@0", "PH@20", "M@50", "M@100", "M@150", "M@200", "M@250", kFooterTop},
-                    {"PH@0", "M@30", "M@80", "M@130", "M@180", "M@230", "S@280"}}},
-        // The page that the summary leaves gets its footer even without PrintOnLastPage.
-        LayoutCase{"summary_breaking_to_a_new_page",
-                   [](ReportFixture& f) {
-                       FullPage(f);
-                       static_cast<TfrxMasterData*>(f.report.FindObject("M"))->RowCount = 5;
-                       f.report.FindObject("S")->SetHeight(60);
-                       static_cast<TfrxPageFooter*>(f.report.FindObject("PF"))->PrintOnLastPage = false;
-                   },
-                   {{"T@0", "PH@20", "M@50", "M@100", "M@150", "M@200", "M@250", kFooterTop},
-                    {"PH@0", "S@30"}}},
-        // A band exactly as high as the room left fits; a hair more does not.
-        LayoutCase{"fit_test_at_the_exact_boundary",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxReportTitle>("T", 0, 100);
-                       f.Band<TfrxPageFooter>("PF", 300, 40);
-                       Rows(f, "M", 100, (f.PageHeight() - 40) - 100, 1);
-                   },
-                   {{"T@0", "M@100", kFooterTop}}},
-        LayoutCase{"a_hair_over_the_boundary_moves_on",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxReportTitle>("T", 0, 100);
-                       f.Band<TfrxPageFooter>("PF", 300, 40);
-                       Rows(f, "M", 100, (f.PageHeight() - 40) - 100 + 0.001L, 1);
-                   },
-                   {{"T@0", kFooterTop}, {"M@0", kFooterTop}}},
-        LayoutCase{"start_new_page_breaks_before_every_record_but_the_first",
-                   [](ReportFixture& f) { Rows(f, "M", 0, 50, 3)->StartNewPage = true; },
-                   {{"M@0"}, {"M@0"}, {"M@0"}}},
-        LayoutCase{"header_repeated_on_new_pages_then_the_footer",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxHeader>("H", 0, 20)->ReprintOnNewPage = true;
-                       Rows(f, "M", 30, 100, 5);
-                       f.Band<TfrxFooter>("F", 140, 20);
-                   },
-                   {{"H@0", "M@20", "M@120", "M@220"}, {"H@0", "M@20", "M@120", "F@220"}}},
-        LayoutCase{"keep_together_moves_a_master_with_its_details",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxReportTitle>("T", 0, 100);
-                       Rows(f, "M", 100, 50, 2)->KeepTogether = true;
-                       Details(f, "D", 200, 50, 3);
-                   },
-                   {{"T@0", "M@100", "D@150", "D@200", "D@250"}, {"M@0", "D@50", "D@100", "D@150"}}},
-        LayoutCase{"without_keep_together_the_details_break",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxReportTitle>("T", 0, 100);
-                       Rows(f, "M", 100, 50, 2);
-                       Details(f, "D", 200, 50, 3);
-                   },
-                   {{"T@0", "M@100", "D@150", "D@200", "D@250", "M@300"}, {"D@0", "D@50", "D@100"}}},
-        LayoutCase{"keep_footer_takes_the_last_record_along",
-                   [](ReportFixture& f) {
-                       Rows(f, "M", 0, 70, 5)->KeepFooter = true;
-                       f.Band<TfrxFooter>("F", 80, 40);
-                   },
-                   {{"M@0", "M@70", "M@140", "M@210"}, {"M@0", "F@70"}}},
-        LayoutCase{"without_keep_footer_the_footer_goes_alone",
-                   [](ReportFixture& f) {
-                       Rows(f, "M", 0, 70, 5);
-                       f.Band<TfrxFooter>("F", 80, 40);
-                   },
-                   {{"M@0", "M@70", "M@140", "M@210", "M@280"}, {"F@0"}}},
-        LayoutCase{"keep_header_takes_the_header_to_the_first_record",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxReportTitle>("T", 0, f.PageHeight() - 50);
-                       f.Band<TfrxHeader>("H", 10, 30);
-                       Rows(f, "M", 50, 40, 2)->KeepHeader = true;
-                   },
-                   {{"T@0"}, {"H@0", "M@30", "M@70"}}},
-        LayoutCase{"without_keep_header_the_header_stays_behind",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxReportTitle>("T", 0, f.PageHeight() - 50);
-                       f.Band<TfrxHeader>("H", 10, 30);
-                       Rows(f, "M", 50, 40, 2);
-                   },
-                   {{"T@0", "H@327.953"}, {"M@0", "M@40"}}},
-        // Too tall for the room below the next page's header: the block stays
-        // and breaks like any other.
-        LayoutCase{"keep_block_given_up_when_the_next_page_has_no_room_for_it",
-                   [](ReportFixture& f) {
-                       auto* header = f.Band<TfrxPageHeader>("PH", 0, 200);
-                       header->PrintOnFirstPage = false;
-                       Rows(f, "M", 300, 165, 2)->KeepTogether = true;
-                       Details(f, "D", 500, 15, 2);
-                   },
-                   {{"M@0", "D@165", "D@180", "M@195", "D@360"}, {"PH@0", "D@200"}}},
-        // An overlay goes under everything first, or with PrintOnTop over everything last.
-        LayoutCase{"overlay_under_the_page",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxOverlay>("O", 0, 50);
-                       f.Band<TfrxPageHeader>("PH", 120, 30);
-                   },
-                   {{"O@0", "PH@0"}}},
-        LayoutCase{"overlay_on_top_of_the_page",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxOverlay>("O", 0, 50)->PrintOnTop = true;
-                       f.Band<TfrxPageHeader>("PH", 120, 30);
-                   },
-                   {{"PH@0", "O@0"}}},
-        LayoutCase{"page_columns_with_their_header_and_footer",
-                   [](ReportFixture& f) {
-                       f.page->SetColumns(2);
-                       f.Band<TfrxPageHeader>("PH", 0, 27.953L);
-                       f.Band<TfrxColumnHeader>("CH", 40, 10);
-                       Rows(f, "M", 60, 100, 7);
-                       f.Band<TfrxColumnFooter>("CF", 200, 10);
-                   },
-                   {{"PH@0", "CH@27.953", "M@37.953", "M@137.953", "M@237.953", "CF@337.953", "CH@27.953",
-                     "M@37.953", "M@137.953", "M@237.953", "CF@337.953"},
-                    {"PH@0", "CH@27.953", "M@37.953", "CF@137.953"}}},
-        LayoutCase{"a_second_report_page_continuing_on_the_previous_one",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxReportTitle>("T1", 0, 100);
-                       auto* second = new TfrxReportPage(&f.report);
-                       second->SetName("Page2");
-                       second->SetPaperWidth(200);
-                       second->SetPaperHeight(100);
-                       second->PrintOnPreviousPage = true;
-                       f.Band<TfrxReportTitle>("T2", 0, 30, second);
-                       Rows(f, "M2", 40, 100, 3)->SetParent(second);
-                   },
-                   {{"T1@0", "T2@100", "M2@130", "M2@230"}, {"M2@0"}}},
-        LayoutCase{"summary_band_without_data_bands",
-                   [](ReportFixture& f) {
-                       f.Band<TfrxReportTitle>("T", 0, 30);
-                       f.Band<TfrxReportSummary>("S", 50, 30);
-                   },
-                   {{"T@0", "S@30"}}}),
+    testing::Values(LayoutCase{"title_header_rows_summary_footer",
+                               FullPage,
+                               {{"T@0", "PH@20", "M@50", "M@100", "M@150", "M@200", "M@250", kFooterTop},
+                                {"PH@0", "M@30", "M@80", "M@130", "M@180", "M@230", "S@280", kFooterTop}}},
+                    LayoutCase{"title_after_the_page_header",
+                               [](ReportFixture& f) {
+                                   FullPage(f);
+                                   f.page->TitleBeforeHeader = false;
+                               },
+                               {{"PH@0", "T@30", "M@50", "M@100", "M@150", "M@200", "M@250", kFooterTop},
+                                {"PH@0", "M@30", "M@80", "M@130", "M@180", "M@230", "S@280", kFooterTop}}},
+                    LayoutCase{"page_header_and_footer_not_on_the_first_page",
+                               [](ReportFixture& f) {
+                                   FullPage(f);
+                                   f.report.FindObject("PH")->Visible = true;
+                                   static_cast<TfrxPageHeader*>(f.report.FindObject("PH"))->PrintOnFirstPage = false;
+                                   static_cast<TfrxPageFooter*>(f.report.FindObject("PF"))->PrintOnFirstPage = false;
+                               },
+                               // The footer's room stays reserved on the first page.
+                               {{"T@0", "M@20", "M@70", "M@120", "M@170", "M@220", "M@270"},
+                                {"PH@0", "M@30", "M@80", "M@130", "M@180", "S@230", kFooterTop}}},
+                    LayoutCase{"a_hidden_page_header_shows_its_child",
+                               [](ReportFixture& f) {
+                                   auto* header = f.Band<TfrxPageHeader>("PH", 0, 30);
+                                   header->PrintOnFirstPage = false;
+                                   header->PrintChildIfInvisible = true;
+                                   header->Child.Set(f.Band<TfrxChild>("C", 40, 10));
+                                   Rows(f, "M", 100, 50, 1);
+                               },
+                               {{"C@0", "M@10"}}},
+                    LayoutCase{"no_page_footer_on_the_last_page",
+                               [](ReportFixture& f) {
+                                   FullPage(f);
+                                   static_cast<TfrxPageFooter*>(f.report.FindObject("PF"))->PrintOnLastPage = false;
+                               },
+                               {{"T@0", "PH@20", "M@50", "M@100", "M@150", "M@200", "M@250", kFooterTop},
+                                {"PH@0", "M@30", "M@80", "M@130", "M@180", "M@230", "S@280"}}},
+                    // The page that the summary leaves gets its footer even without PrintOnLastPage.
+                    LayoutCase{
+                        "summary_breaking_to_a_new_page",
+                        [](ReportFixture& f) {
+                            FullPage(f);
+                            static_cast<TfrxMasterData*>(f.report.FindObject("M"))->RowCount = 5;
+                            f.report.FindObject("S")->SetHeight(60);
+                            static_cast<TfrxPageFooter*>(f.report.FindObject("PF"))->PrintOnLastPage = false;
+                        },
+                        {{"T@0", "PH@20", "M@50", "M@100", "M@150", "M@200", "M@250", kFooterTop}, {"PH@0", "S@30"}}},
+                    // A band exactly as high as the room left fits; a hair more does not.
+                    LayoutCase{"fit_test_at_the_exact_boundary",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxReportTitle>("T", 0, 100);
+                                   f.Band<TfrxPageFooter>("PF", 300, 40);
+                                   Rows(f, "M", 100, (f.PageHeight() - 40) - 100, 1);
+                               },
+                               {{"T@0", "M@100", kFooterTop}}},
+                    LayoutCase{"a_hair_over_the_boundary_moves_on",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxReportTitle>("T", 0, 100);
+                                   f.Band<TfrxPageFooter>("PF", 300, 40);
+                                   Rows(f, "M", 100, (f.PageHeight() - 40) - 100 + 0.001L, 1);
+                               },
+                               {{"T@0", kFooterTop}, {"M@0", kFooterTop}}},
+                    LayoutCase{"start_new_page_breaks_before_every_record_but_the_first",
+                               [](ReportFixture& f) { Rows(f, "M", 0, 50, 3)->StartNewPage = true; },
+                               {{"M@0"}, {"M@0"}, {"M@0"}}},
+                    LayoutCase{"header_repeated_on_new_pages_then_the_footer",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxHeader>("H", 0, 20)->ReprintOnNewPage = true;
+                                   Rows(f, "M", 30, 100, 5);
+                                   f.Band<TfrxFooter>("F", 140, 20);
+                               },
+                               {{"H@0", "M@20", "M@120", "M@220"}, {"H@0", "M@20", "M@120", "F@220"}}},
+                    LayoutCase{"keep_together_moves_a_master_with_its_details",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxReportTitle>("T", 0, 100);
+                                   Rows(f, "M", 100, 50, 2)->KeepTogether = true;
+                                   Details(f, "D", 200, 50, 3);
+                               },
+                               {{"T@0", "M@100", "D@150", "D@200", "D@250"}, {"M@0", "D@50", "D@100", "D@150"}}},
+                    LayoutCase{"without_keep_together_the_details_break",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxReportTitle>("T", 0, 100);
+                                   Rows(f, "M", 100, 50, 2);
+                                   Details(f, "D", 200, 50, 3);
+                               },
+                               {{"T@0", "M@100", "D@150", "D@200", "D@250", "M@300"}, {"D@0", "D@50", "D@100"}}},
+                    LayoutCase{"keep_footer_takes_the_last_record_along",
+                               [](ReportFixture& f) {
+                                   Rows(f, "M", 0, 70, 5)->KeepFooter = true;
+                                   f.Band<TfrxFooter>("F", 80, 40);
+                               },
+                               {{"M@0", "M@70", "M@140", "M@210"}, {"M@0", "F@70"}}},
+                    LayoutCase{"without_keep_footer_the_footer_goes_alone",
+                               [](ReportFixture& f) {
+                                   Rows(f, "M", 0, 70, 5);
+                                   f.Band<TfrxFooter>("F", 80, 40);
+                               },
+                               {{"M@0", "M@70", "M@140", "M@210", "M@280"}, {"F@0"}}},
+                    LayoutCase{"keep_header_takes_the_header_to_the_first_record",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxReportTitle>("T", 0, f.PageHeight() - 50);
+                                   f.Band<TfrxHeader>("H", 10, 30);
+                                   Rows(f, "M", 50, 40, 2)->KeepHeader = true;
+                               },
+                               {{"T@0"}, {"H@0", "M@30", "M@70"}}},
+                    LayoutCase{"without_keep_header_the_header_stays_behind",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxReportTitle>("T", 0, f.PageHeight() - 50);
+                                   f.Band<TfrxHeader>("H", 10, 30);
+                                   Rows(f, "M", 50, 40, 2);
+                               },
+                               {{"T@0", "H@327.953"}, {"M@0", "M@40"}}},
+                    // Too tall for the room below the next page's header: the block stays
+                    // and breaks like any other.
+                    LayoutCase{"keep_block_given_up_when_the_next_page_has_no_room_for_it",
+                               [](ReportFixture& f) {
+                                   auto* header = f.Band<TfrxPageHeader>("PH", 0, 200);
+                                   header->PrintOnFirstPage = false;
+                                   Rows(f, "M", 300, 165, 2)->KeepTogether = true;
+                                   Details(f, "D", 500, 15, 2);
+                               },
+                               {{"M@0", "D@165", "D@180", "M@195", "D@360"}, {"PH@0", "D@200"}}},
+                    // An overlay goes under everything first, or with PrintOnTop over everything last.
+                    LayoutCase{"overlay_under_the_page",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxOverlay>("O", 0, 50);
+                                   f.Band<TfrxPageHeader>("PH", 120, 30);
+                               },
+                               {{"O@0", "PH@0"}}},
+                    LayoutCase{"overlay_on_top_of_the_page",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxOverlay>("O", 0, 50)->PrintOnTop = true;
+                                   f.Band<TfrxPageHeader>("PH", 120, 30);
+                               },
+                               {{"PH@0", "O@0"}}},
+                    LayoutCase{"page_columns_with_their_header_and_footer",
+                               [](ReportFixture& f) {
+                                   f.page->SetColumns(2);
+                                   f.Band<TfrxPageHeader>("PH", 0, 27.953L);
+                                   f.Band<TfrxColumnHeader>("CH", 40, 10);
+                                   Rows(f, "M", 60, 100, 7);
+                                   f.Band<TfrxColumnFooter>("CF", 200, 10);
+                               },
+                               {{"PH@0", "CH@27.953", "M@37.953", "M@137.953", "M@237.953", "CF@337.953", "CH@27.953",
+                                 "M@37.953", "M@137.953", "M@237.953", "CF@337.953"},
+                                {"PH@0", "CH@27.953", "M@37.953", "CF@137.953"}}},
+                    LayoutCase{"a_second_report_page_continuing_on_the_previous_one",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxReportTitle>("T1", 0, 100);
+                                   auto* second = new TfrxReportPage(&f.report);
+                                   second->SetName("Page2");
+                                   second->SetPaperWidth(200);
+                                   second->SetPaperHeight(100);
+                                   second->PrintOnPreviousPage = true;
+                                   f.Band<TfrxReportTitle>("T2", 0, 30, second);
+                                   Rows(f, "M2", 40, 100, 3)->SetParent(second);
+                               },
+                               {{"T1@0", "T2@100", "M2@130", "M2@230"}, {"M2@0"}}},
+                    LayoutCase{"summary_band_without_data_bands",
+                               [](ReportFixture& f) {
+                                   f.Band<TfrxReportTitle>("T", 0, 30);
+                                   f.Band<TfrxReportSummary>("S", 50, 30);
+                               },
+                               {{"T@0", "S@30"}}}),
     [](const testing::TestParamInfo<LayoutCase>& i) { return std::string(i.param.label); });
 
 TEST(PageLayoutTest, ViewsOnThePageItselfComeOnTheFirstPageOfEachCopy)
@@ -285,8 +288,8 @@ TEST(PageLayoutTest, ABandsFillGoesBehindItsViews)
     const std::vector<RecordedPage> pages = f.Pages();
     const RecordedBand& band = pages.at(0).bands.at(1);
     ASSERT_EQ(band.views.size(), 2u);
-    EXPECT_EQ(Number(band.views[0].left) + "," + Number(band.views[0].top) + " " + Number(band.views[0].width) +
-                  "x" + Number(band.views[0].height),
+    EXPECT_EQ(Number(band.views[0].left) + "," + Number(band.views[0].top) + " " + Number(band.views[0].width) + "x" +
+                  Number(band.views[0].height),
               "2,3 " + Number(f.page->PaperWidth() * fr01cm - 2) + "x37");
     EXPECT_EQ(band.views[1].text, "cell");
 }
@@ -314,7 +317,7 @@ TEST(BandStretchTest, AGrowingMemoPushesTheViewsBelowAndTheBandFollows)
     ReportFixture f;
     auto* m = Rows(f, "M", 0, 20, 2);
     m->Stretched = true;
-    auto* grown = new LinedMemo(m, 3, 20);  // 20 high, needs 60
+    auto* grown = new LinedMemo(m, 3, 20); // 20 high, needs 60
     grown->SetName("Grown");
     grown->SetBounds(0, 0, 100, 20);
     f.Memo(m, "Below", 20, 20, "", 0, 100);
@@ -323,7 +326,7 @@ TEST(BandStretchTest, AGrowingMemoPushesTheViewsBelowAndTheBandFollows)
     const std::vector<RecordedPage> pages = f.Pages();
     ASSERT_EQ(pages.size(), 1u);
     const auto& bands = pages[0].bands;
-    ASSERT_EQ(bands.size(), 3u);  // the page's own band, then two rows
+    ASSERT_EQ(bands.size(), 3u); // the page's own band, then two rows
     EXPECT_EQ(bands[1].height, 80);
     EXPECT_EQ(bands[2].top, 80);
     EXPECT_EQ(bands[1].views[0].height, 60);
@@ -359,7 +362,7 @@ TEST(BandSplitTest, ABandTallerThanAPageGoesOverThreePages)
     ReportFixture f;
     auto* m = Rows(f, "M", 0, 20, 1);
     m->Stretched = true;
-    auto* text = new LinedMemo(m, 20, 40);  // 800 px
+    auto* text = new LinedMemo(m, 20, 40); // 800 px
     text->SetBounds(0, 0, 100, 20);
     ASSERT_TRUE(f.Prepare());
     const std::vector<Placed> placed = Bands(f.Pages());

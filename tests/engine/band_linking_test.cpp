@@ -12,7 +12,7 @@ namespace orv::test {
 namespace {
 
 struct BandSpec {
-    const char* cls;  // without the Tfrx prefix
+    const char* cls; // without the Tfrx prefix
     const char* name;
     long double top;
 };
@@ -53,7 +53,10 @@ struct LinkCase {
     std::vector<std::string> errors;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class BandLinkingTest : public testing::TestWithParam<LinkCase> {};
 
@@ -81,8 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A master's footer after its details and their footer is still the master's.
         LinkCase{"header_master_detail_footer",
-                 {{"Footer", "F1", 60}, {"MasterData", "M1", 20}, {"Header", "H1", 0}, {"DetailData", "D1", 40},
-                  {"Header", "H2", 30}, {"Footer", "F2", 50}},
+                 {{"Footer", "F1", 60},
+                  {"MasterData", "M1", 20},
+                  {"Header", "H1", 0},
+                  {"DetailData", "D1", 40},
+                  {"Header", "H2", 30},
+                  {"Footer", "F2", 50}},
                  "M1(H:H1 F:F1 > D1(H:H2 F:F2))",
                  {}},
         LinkCase{"a_footer_right_after_a_detail_is_the_details",
@@ -90,13 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "M1(> D1(F:F1))",
                  {}},
         LinkCase{"nested_groups_with_footers",
-                 {{"GroupHeader", "G1", 0}, {"GroupHeader", "G2", 10}, {"MasterData", "M1", 20},
-                  {"GroupFooter", "GF2", 30}, {"GroupFooter", "GF1", 40}},
+                 {{"GroupHeader", "G1", 0},
+                  {"GroupHeader", "G2", 10},
+                  {"MasterData", "M1", 20},
+                  {"GroupFooter", "GF2", 30},
+                  {"GroupFooter", "GF1", 40}},
                  "M1(G:{G1 F:GF1,G2 F:GF2})",
                  {}},
         LinkCase{"two_masters_and_a_subdetail_under_each_detail",
-                 {{"MasterData", "M1", 0}, {"DetailData", "D1", 10}, {"SubdetailData", "S1", 20},
-                  {"MasterData", "M2", 30}, {"DetailData", "D2", 40}},
+                 {{"MasterData", "M1", 0},
+                  {"DetailData", "D1", 10},
+                  {"SubdetailData", "S1", 20},
+                  {"MasterData", "M2", 30},
+                  {"DetailData", "D2", 40}},
                  "M1(> D1(> S1())) M2(> D2())",
                  {}},
         // Two levels below its master a band is passed over and reported.
@@ -105,8 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "M1()",
                  {"Posici\xF3n incorrecta para la banda: S1"}},
         LinkCase{"unconnected_bands",
-                 {{"MasterData", "M1", 0}, {"Header", "H1", 10}, {"GroupHeader", "G1", 20},
-                  {"GroupFooter", "GF1", 30}, {"GroupFooter", "GF2", 40}},
+                 {{"MasterData", "M1", 0},
+                  {"Header", "H1", 10},
+                  {"GroupHeader", "G1", 20},
+                  {"GroupFooter", "GF1", 30},
+                  {"GroupFooter", "GF2", 40}},
                  "M1()",
                  {"Cabecera/Pie no conectadas H1", "No hay banda de datos para el grupo G1",
                   "No hay cabecera de grupo para GF2"}},
@@ -117,8 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         // Tops compare as numbers: 9 comes before 10 and -5 before both.
         LinkCase{"tops_compare_as_numbers",
-                 {{"MasterData", "M1", 10}, {"Footer", "F1", 1000000}, {"Header", "H1", 9},
-                  {"MasterData", "M0", -5}},
+                 {{"MasterData", "M1", 10}, {"Footer", "F1", 1000000}, {"Header", "H1", 9}, {"MasterData", "M0", -5}},
                  "M0() M1(H:H1 F:F1)",
                  {}}),
     [](const testing::TestParamInfo<LinkCase>& i) { return std::string(i.param.label); });

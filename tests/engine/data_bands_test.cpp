@@ -52,7 +52,10 @@ struct WalkCase {
     Pages printed;
 };
 
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const WalkCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class DataBandWalkTest : public testing::TestWithParam<WalkCase> {};
 
@@ -68,10 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     MasterDetail, DataBandWalkTest,
     testing::Values(
         // A master whose lines all fail the detail filter is still shown.
-        WalkCase{"masters_with_their_lines", [](ReportFixture& f) { MasterDetail m(f); },
+        WalkCase{"masters_with_their_lines",
+                 [](ReportFixture& f) { MasterDetail m(f); },
                  {{"H", "M:1", "D:x", "D:y", "M:2", "M:3", "D:z", "F"}}},
-        WalkCase{"no_lines_at_all_hides_the_masters", [](ReportFixture& f) { MasterDetail m(f, kNoLines); },
-                 {{}}},
+        WalkCase{"no_lines_at_all_hides_the_masters", [](ReportFixture& f) { MasterDetail m(f, kNoLines); }, {{}}},
         WalkCase{"print_if_detail_empty",
                  [](ReportFixture& f) { MasterDetail(f, kNoLines).master->PrintIfDetailEmpty = true; },
                  {{"H", "M:1", "M:2", "M:3", "F"}}},
@@ -79,12 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ReportFixture& f) { MasterDetail(f).master->Filter = "<Orders.\"CUST\"> = 'A'"; },
                  {{"H", "M:1", "D:x", "D:y", "M:2", "F"}}},
         WalkCase{"a_filter_that_hides_every_record_hides_header_and_footer_too",
-                 [](ReportFixture& f) { MasterDetail(f).master->Filter = "False"; }, {{}}},
+                 [](ReportFixture& f) { MasterDetail(f).master->Filter = "False"; },
+                 {{}}},
         WalkCase{"row_count_below_the_records",
                  [](ReportFixture& f) { MasterDetail(f).master->RowCount = 2; },
                  {{"H", "M:1", "D:x", "D:y", "M:2", "F"}}},
         WalkCase{"row_count_without_a_dataset",
-                 [](ReportFixture& f) { f.Band<TfrxMasterData>("R", 0, 10)->RowCount = 3; }, {{"R", "R", "R"}}},
+                 [](ReportFixture& f) { f.Band<TfrxMasterData>("R", 0, 10)->RowCount = 3; },
+                 {{"R", "R", "R"}}},
         WalkCase{"footer_after_each_line",
                  [](ReportFixture& f) {
                      MasterDetail m(f);
@@ -167,9 +172,12 @@ TEST(GroupTest, ConditionValuesCompareExactly)
         Value a, b;
         bool same;
     } cases[] = {
-        {Value::Null(), Value::Null(), true},  {Value::Null(), Value(std::string()), false},
-        {Value("a"), Value("A"), false},        {Value("a "), Value("a"), false},
-        {Value(std::int32_t{1}), Value(1.0), true}, {Value(std::int32_t{1}), Value(std::int64_t{2}), false},
+        {Value::Null(), Value::Null(), true},
+        {Value::Null(), Value(std::string()), false},
+        {Value("a"), Value("A"), false},
+        {Value("a "), Value("a"), false},
+        {Value(std::int32_t{1}), Value(1.0), true},
+        {Value(std::int32_t{1}), Value(std::int64_t{2}), false},
         {Value(u"x"), Value("x"), true},
     };
     for (const auto& c : cases)
@@ -192,8 +200,8 @@ TEST(MultiColumnTest, ThreeColumnsOfSevenRecords)
         if (!b.name.empty())
             placed.push_back(b.name + "@" + Number(b.left) + "," + Number(b.top));
     // Rows of three; the child follows the records of the first column only.
-    EXPECT_EQ(placed, (std::vector<std::string>{"M@0,0", "C@0,20", "M@110,0", "M@220,0", "M@0,25", "C@0,45",
-                                                "M@110,25", "M@220,25", "M@0,50", "C@0,70"}));
+    EXPECT_EQ(placed, (std::vector<std::string>{"M@0,0", "C@0,20", "M@110,0", "M@220,0", "M@0,25", "C@0,45", "M@110,25",
+                                                "M@220,25", "M@0,50", "C@0,70"}));
 }
 
 // A page that a sub-report shows: two rows of ten.
@@ -245,7 +253,7 @@ TEST(SubreportTest, PrintedOnItsParentTheRowsJoinTheHostBand)
     EXPECT_EQ(host.views[1].left, 50);
     EXPECT_EQ(host.views[1].top, 5);
     EXPECT_EQ(host.views[2].top, 15);
-    EXPECT_EQ(host.height, 25);  // grown around the collected rows
+    EXPECT_EQ(host.height, 25); // grown around the collected rows
 }
 
 TEST(SubreportTest, ASubreportLeadingBackToItsOwnPageIsRefused)

@@ -131,8 +131,7 @@ TEST(PageGeometryTable, PagesTheEngineCannotFill)
              p.RightMargin = 100;
          },
          "Page Hoja: the left and right margins (210 mm) leave no printable width on paper 210 mm wide"},
-        {"margins higher than the paper",
-         [](TfrxReportPage& p) { p.TopMargin = p.BottomMargin = 150; },
+        {"margins higher than the paper", [](TfrxReportPage& p) { p.TopMargin = p.BottomMargin = 150; },
          "Page Hoja: the top and bottom margins (300 mm) leave no printable height on paper 297 mm high"},
         {"an unreadable column position",
          [](TfrxReportPage& p) {
@@ -160,7 +159,8 @@ TEST(PageGeometryTable, AnAbsurdColumnCountIsRefused)
 {
     TfrxReportPage page(nullptr);
     page.SetColumns(2);
-    EXPECT_EQ(ErrorText([&] { page.SetColumns(2000000000); }), "2000000000 page columns are more than the limit of 100");
+    EXPECT_EQ(ErrorText([&] { page.SetColumns(2000000000); }),
+              "2000000000 page columns are more than the limit of 100");
     EXPECT_EQ(page.Columns(), 2);
     EXPECT_EQ(page.ColumnPositions.Count(), 2u);
 

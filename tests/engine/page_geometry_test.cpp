@@ -65,8 +65,8 @@ TEST(ReportPrinters, SettingThePaper)
         long double paperWidth, paperHeight;
     };
     const Case cases[] = {
-        {9, poPortrait, 0, 0, 9, 210, 297},   {9, poLandscape, 0, 0, 9, 297, 210},
-        {256, poPortrait, 100, 50, 256, 100, 50}, {48, poPortrait, 120, 80, 256, 120, 80},
+        {9, poPortrait, 0, 0, 9, 210, 297},        {9, poLandscape, 0, 0, 9, 297, 210},
+        {256, poPortrait, 100, 50, 256, 100, 50},  {48, poPortrait, 120, 80, 256, 120, 80},
         {5, poLandscape, 1, 1, 5, 355.6L, 215.9L},
     };
     TfrxVirtualPrinter p;

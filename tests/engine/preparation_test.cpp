@@ -163,7 +163,7 @@ TEST(PreparationTest, TheRunStartsAtTheClocksTime)
     ReportFixture f;
     f.Band<TfrxReportTitle>("T", 0, 10);
     TfrxPrepareSettings settings;
-    settings.Clock = [] { return 46086.75; };  // 2026-03-05 18:00
+    settings.Clock = [] { return 46086.75; }; // 2026-03-05 18:00
     double date = 0, time = 0;
     f.report.OnEndDoc = [&](TfrxReport& r) {
         date = r.Engine()->StartDate();

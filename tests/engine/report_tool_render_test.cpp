@@ -62,8 +62,8 @@ TEST_F(RenderTest, WritesThePreparedDocument)
                 placed.push_back(b.name + "@" + Number(b.top));
     }
     // Three rows of 100 fit the 377.953 px; the header comes again over the fourth.
-    EXPECT_EQ(placed, (std::vector<std::string>{"|", "Head@0", "Row@20", "Row@120", "Row@220", "|", "Head@0",
-                                                "Row@20", "Foot@120"}));
+    EXPECT_EQ(placed, (std::vector<std::string>{"|", "Head@0", "Row@20", "Row@120", "Row@220", "|", "Head@0", "Row@20",
+                                                "Foot@120"}));
 }
 
 // Numbers and dates follow the process locale, with our own record of it.
@@ -140,7 +140,7 @@ TEST_F(RenderTest, TheTemplatesScriptRunsItsMainBlockAndBandHandlers)
 TEST_F(RenderTest, RefusesBadInputAndWritesNothing)
 {
     const struct {
-        const char* json;  // nullptr: no data file at all
+        const char* json; // nullptr: no data file at all
         int exitCode;
         std::string err;
     } cases[] = {

@@ -19,30 +19,35 @@ namespace fs = std::filesystem;
 
 // The layers from the bottom up: the one place that says what may include what.
 constexpr std::string_view kLayers[] = {
-    "platform",  // the operating system and libraries behind our own types; Value; number and message text
-    "xml",       // XML documents
-    "core",      // the reflection core: persistent objects, properties, classes, collections, components
-    "script",    // expression language: parser and evaluator
-    "model",     // the report tree, the dataset base, templates, the script glue
-    "data",      // the concrete report datasets
-    "layout",    // text layout
-    "engine",    // report preparation
-    "pdf",       // export filters and the PDF writer
-    "objects",   // further report object kinds
-    "app",       // the console job
+    "platform", // the operating system and libraries behind our own types; Value; number and message text
+    "xml",      // XML documents
+    "core",     // the reflection core: persistent objects, properties, classes, collections, components
+    "script",   // expression language: parser and evaluator
+    "model",    // the report tree, the dataset base, templates, the script glue
+    "data",     // the concrete report datasets
+    "layout",   // text layout
+    "engine",   // report preparation
+    "pdf",      // export filters and the PDF writer
+    "objects",  // further report object kinds
+    "app",      // the console job
 };
 
 // The position of a layer in the table, or -1 for a folder that is none.
-int LayerRank(std::string_view folder) {
+int LayerRank(std::string_view folder)
+{
     const auto* it = std::find(std::begin(kLayers), std::end(kLayers), folder);
     return it == std::end(kLayers) ? -1 : static_cast<int>(it - std::begin(kLayers));
 }
 
-std::string FirstComponent(const fs::path& relative) { return relative.begin()->string(); }
+std::string FirstComponent(const fs::path& relative)
+{
+    return relative.begin()->string();
+}
 
 // Every include of every source under Root that breaks the layering, as
 // "file:line: what is wrong".
-std::vector<std::string> LayerViolations(const fs::path& root) {
+std::vector<std::string> LayerViolations(const fs::path& root)
+{
     static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
@@ -64,7 +69,8 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             std::smatch m;
-            if (!std::regex_search(line, m, include)) continue;
+            if (!std::regex_search(line, m, include))
+                continue;
             const fs::path target(m[1].str());
             const std::string where = name + ":" + std::to_string(number) + ": ";
             const std::string targetLayer = FirstComponent(target);
@@ -79,17 +85,21 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
     return faults;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
+std::string Lines(const std::vector<std::string>& lines)
+{
     std::string text;
-    for (const std::string& l : lines) text += l + "\n";
+    for (const std::string& l : lines)
+        text += l + "\n";
     return text;
 }
 
-TEST(LayeringTest, EveryIncludeOfTheSourcesGoesDownTheLayers) {
+TEST(LayeringTest, EveryIncludeOfTheSourcesGoesDownTheLayers)
+{
     EXPECT_EQ(Lines(LayerViolations(ORVANTA_SOURCE_DIR "/src")), "");
 }
 
-TEST(LayeringTest, ReportsEachIncludeThatGoesUpOrOutsideTheLayers) {
+TEST(LayeringTest, ReportsEachIncludeThatGoesUpOrOutsideTheLayers)
+{
     // data/Query.cpp includes model/Report.h, a layer below it: that one is right.
     const std::vector<std::string> expected = {
         "src/gadgets/Gadget.h: folder 'gadgets' is not in the table of layers",

@@ -72,7 +72,7 @@ TEST(FontFaceTest, MapsCharactersToGlyphsAndMissingOnesToZero)
     EXPECT_EQ(&ArialFace(), &face);
     EXPECT_GT(face.GlyphIndex(U'W'), 0);
     EXPECT_NE(face.GlyphIndex(U'W'), face.GlyphIndex(U'w'));
-    EXPECT_GT(face.GlyphIndex(U'\u20AC'), 0);  // euro sign, beyond the direct table
+    EXPECT_GT(face.GlyphIndex(U'\u20AC'), 0); // euro sign, beyond the direct table
     EXPECT_EQ(face.GlyphIndex(U'\U0001F600'), 0);
     EXPECT_EQ(face.AdvanceUnits(face.GlyphIndex(U'W')), 1933);
     EXPECT_EQ(face.AdvanceUnits(60000), face.AdvanceUnits(0));

@@ -46,13 +46,13 @@ TEST_P(CalcHeight, IsTheTextHeightWithGapsFrameAndShadowRounded)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CalcHeight,
-    ::testing::Values(HeightCase{"OneLine", 1, 2, {}, 1, false, 19},                      // 16.88 + 2
-                      HeightCase{"ThreeLines", 3, 2, {}, 1, false, 53},                   // 50.64 + 2
-                      HeightCase{"TenLines", 10, 2, {}, 1, false, 171},                   // 168.8 + 2
-                      HeightCase{"NegativeSpacing", 3, -2, {}, 1, false, 43},             // 3 × 12.88 + 2 + 2
-                      HeightCase{"FrameOnAllSides", 3, 2, AllFrameSides, 2, false, 54},   // + 0.5 + 1
+    ::testing::Values(HeightCase{"OneLine", 1, 2, {}, 1, false, 19},                    // 16.88 + 2
+                      HeightCase{"ThreeLines", 3, 2, {}, 1, false, 53},                 // 50.64 + 2
+                      HeightCase{"TenLines", 10, 2, {}, 1, false, 171},                 // 168.8 + 2
+                      HeightCase{"NegativeSpacing", 3, -2, {}, 1, false, 43},           // 3 × 12.88 + 2 + 2
+                      HeightCase{"FrameOnAllSides", 3, 2, AllFrameSides, 2, false, 54}, // + 0.5 + 1
                       HeightCase{"FrameOnTheSidesOnly", 3, 2, {ftLeft, ftRight}, 2, false, 53},
-                      HeightCase{"DropShadow", 1, 2, {}, 1, true, 23},                    // + 4
+                      HeightCase{"DropShadow", 1, 2, {}, 1, true, 23}, // + 4
                       HeightCase{"NoText", 0, 2, {}, 1, false, 2},
                       // The step never drops below one pixel: 2 steps and the last line's cell.
                       HeightCase{"SpacingBeyondTheFontHeight", 3, -20, {}, 1, false, 19}), // 1 + 1 + 14.88 + 2
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CalcWidth,
     ::testing::Values(WidthCase{"OneLine", u"WWW", 0, 0, {}, 41},
                       WidthCase{"TheWidestParagraph", u"W\r\nWWW\r\nWW", 0, 0, {}, 41},
-                      WidthCase{"CharacterSpacingPerCharacter", u"WWW", 1, 0, {}, 44},  // + 3
+                      WidthCase{"CharacterSpacingPerCharacter", u"WWW", 1, 0, {}, 44}, // + 3
                       WidthCase{"ParagraphGapOnFirstLines", u"WWW", 0, 10, {}, 51},
-                      WidthCase{"FrameOnTheSides", u"WWW", 0, 0, {ftLeft, ftRight}, 43}, // + 0.5 + 1
+                      WidthCase{"FrameOnTheSides", u"WWW", 0, 0, {ftLeft, ftRight}, 43},         // + 0.5 + 1
                       WidthCase{"APairOfSurrogatesIsOneCharacter", u"\U0001D400", 1, 0, {}, 15}, // 9.92 + 1 + 4
                       WidthCase{"NoText", u"", 0, 0, {}, 4}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -60,7 +60,7 @@ TEST_F(MemoPartsTest, EachPartKeepsTheLinesThatFitAndLeavesTheRest)
 
 TEST_F(MemoPartsTest, ACutInsideAParagraphIsMarkedOnBothPieces)
 {
-    memo->SetBounds(0, 0, 40, 50);  // one word a line
+    memo->SetBounds(0, 0, 40, 50); // one word a line
     memo->SetText(u"uno dos tres cuatro");
     memo->BeginParts();
     memo->TakePart();

@@ -38,26 +38,37 @@ TEST_P(Wrapping, BreaksParagraphsIntoLines)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Wrapping,
     ::testing::Values(
-        WrapCase{"LongWordBreaksWhereACharacterNoLongerFits", Repeat(u"W", 20), 100,
+        WrapCase{"LongWordBreaksWhereACharacterNoLongerFits",
+                 Repeat(u"W", 20),
+                 100,
                  {Repeat(u"W", 7), Repeat(u"W", 7), Repeat(u"W", 6)}},
         WrapCase{"TheBlankBelongsToNeitherLine", u"WWW WWW", 80, {u"WWW", u"WWW"}},
         WrapCase{"AParagraphOfExactlyTheWidthStaysOneLine", u"aaa", 25, {u"aaa"}},
         WrapCase{"OneMoreCharacterWraps", u"aaaa", 25, {u"aaa", u"a"}},
         WrapCase{"TooNarrowForOneCharacterGivesOnePerLine", u"WW", 4, {u"W", u"W"}},
         WrapCase{"AnEmptyParagraphIsOneBlankLine", u"A\r\n\r\nB", 100, {u"A", u" ", u"B"}},
-        WrapCase{"TheParagraphGapNarrowsFirstLines", Repeat(u"W", 20) + u"\r\nWWWWWWW", 100,
-                 {Repeat(u"W", 6), Repeat(u"W", 7), Repeat(u"W", 7), Repeat(u"W", 6), u"W"}, 10},
+        WrapCase{"TheParagraphGapNarrowsFirstLines",
+                 Repeat(u"W", 20) + u"\r\nWWWWWWW",
+                 100,
+                 {Repeat(u"W", 6), Repeat(u"W", 7), Repeat(u"W", 7), Repeat(u"W", 6), u"W"},
+                 10},
         WrapCase{"WithoutWordWrapAParagraphIsOneLine", Repeat(u"W", 20), 100, {Repeat(u"W", 20)}, 0, false},
         WrapCase{"TabsAndNoBreakSpacesAreNoBreakPoints", u"WW\tWW\u00A0WW", 80, {u"WW\tWW\u00A0W", u"W"}},
-        WrapCase{"NoWrapRegionsHaveNoBreakCandidates", u"<nowrap>WWW WWW</nowrap>", 80, {u"WWW WW", u"W"}, 0,
-                 true, false, true},
-        WrapCase{"WordBreakHyphenatesAtASyllable", u"молоко молоко", 90,
-                 {u"молоко моло-", u"ко"}, 0, true, true},
-        WrapCase{"APairOfSurrogatesIsNeverSplit", Repeat(u"\U0001D400", 20), 63,
-                 {Repeat(u"\U0001D400", 6), Repeat(u"\U0001D400", 6), Repeat(u"\U0001D400", 6),
-                  Repeat(u"\U0001D400", 2)}},
-        WrapCase{"AnOversizedPairIsOneCharacterPerLine", u"\U0001D400\U0001D400", 4,
-                 {u"\U0001D400", u"\U0001D400"}}),
+        WrapCase{"NoWrapRegionsHaveNoBreakCandidates",
+                 u"<nowrap>WWW WWW</nowrap>",
+                 80,
+                 {u"WWW WW", u"W"},
+                 0,
+                 true,
+                 false,
+                 true},
+        WrapCase{"WordBreakHyphenatesAtASyllable", u"молоко молоко", 90, {u"молоко моло-", u"ко"}, 0, true, true},
+        WrapCase{
+            "APairOfSurrogatesIsNeverSplit",
+            Repeat(u"\U0001D400", 20),
+            63,
+            {Repeat(u"\U0001D400", 6), Repeat(u"\U0001D400", 6), Repeat(u"\U0001D400", 6), Repeat(u"\U0001D400", 2)}},
+        WrapCase{"AnOversizedPairIsOneCharacterPerLine", u"\U0001D400\U0001D400", 4, {u"\U0001D400", u"\U0001D400"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MemoLayout, AParagraphOfFortyThousandCharactersLaysOut)
@@ -92,7 +103,7 @@ TEST(Hyphenation, TakesTheLastSyllableBreakBeforeTheRoomEnds)
         {u"молоко", 6, 4}, {u"молоко", 4, 2}, {u"молоко", 2, 0}, // МО-ЛО-КО
         {u"касса", 5, 3},  {u"касса", 3, 0},                     // no break between a doubled consonant and a vowel
         {u"мой", 3, 0},    {u"hello", 5, 0},                     // short words, words without these letters
-        {u"война", 5, 3},                                         // not before the short i
+        {u"война", 5, 3},                                        // not before the short i
     };
     for (const HyphenCase& c : cases)
         EXPECT_EQ(HyphenationBreak(c.Word, c.Fitting), c.Break) << c.Fitting;

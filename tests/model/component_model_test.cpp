@@ -182,7 +182,8 @@ TEST_F(SmallReport, DestroyingAComponentDetachesItAndClearsLinksToIt)
     EXPECT_EQ(memo1->FlowTo.Get(), nullptr);
     EXPECT_EQ(report.FindComponent("Memo3"), nullptr);
 
-    EXPECT_EQ(test::MessageOf([&] { band->SetParent(memo1); }), "MasterData1 cannot be placed inside itself"); // a band inside its own memo
+    EXPECT_EQ(test::MessageOf([&] { band->SetParent(memo1); }),
+              "MasterData1 cannot be placed inside itself"); // a band inside its own memo
     EXPECT_EQ(band->Parent(), page);
 }
 

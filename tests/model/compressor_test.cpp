@@ -66,7 +66,9 @@ TEST(GZipCompressor, WritesTheContainerLayout)
     EXPECT_EQ(packed.substr(0, 4), std::string("\x1F\x8B\x08\x08", 4));
     const auto* raw = reinterpret_cast<const Bytef*>(kXml.data());
     EXPECT_EQ(BigEndian32(packed, 4), adler32(1, raw, static_cast<uInt>(kXml.size())));
-    EXPECT_EQ(packed.substr(8, 8), std::string("\0\0" "1.fr3\0", 8));
+    EXPECT_EQ(packed.substr(8, 8), std::string("\0\0"
+                                               "1.fr3\0",
+                                               8));
     EXPECT_EQ(LittleEndian32(packed, packed.size() - 8), crc32(0, raw, static_cast<uInt>(kXml.size())));
     EXPECT_EQ(LittleEndian32(packed, packed.size() - 4), kXml.size());
     // A valid gzip file: its CRC-32 and size are checked by this reader.
@@ -83,7 +85,8 @@ TEST(GZipCompressor, PreparedReportsCarryTheirOwnFileName)
 TEST(GZipCompressor, UnpacksWhatItPacked)
 {
     // However repetitive: 8 MiB of one byte pack more than a thousand to one.
-    for (const std::string& data : {kXml, std::string(), std::string(300000, 'x') + kXml, std::string(8u << 20, '\0')}) {
+    for (const std::string& data :
+         {kXml, std::string(), std::string(300000, 'x') + kXml, std::string(8u << 20, '\0')}) {
         std::istringstream in(Pack(data));
         TfrxGZipCompressor compressor(TfrxCompressedDocument::Template);
         ASSERT_TRUE(compressor.Decompress(in));
@@ -154,7 +157,8 @@ const BadContainer kBadContainers[] = {
      [] {
          std::string b = Pack(kXml);
          for (std::size_t i = 10; i < b.size(); ++i)
-             if (b[i] == '\0') b[i] = 'n';
+             if (b[i] == '\0')
+                 b[i] = 'n';
          return b;
      },
      kTruncated},
@@ -170,8 +174,10 @@ const BadContainer kBadContainers[] = {
          return b.substr(0, b.size() - 8) + b.substr(4, 4) + "xyz" + b.substr(b.size() - 8);
      },
      "The container's compressed data end 7 bytes before its trailer"},
-    {"beyond the size limit", [] { return Pack(std::string(3u << 20, 'a')); },
-     "The container unpacks to more than the limit of 2 MiB", {2u << 20}},
+    {"beyond the size limit",
+     [] { return Pack(std::string(3u << 20, 'a')); },
+     "The container unpacks to more than the limit of 2 MiB",
+     {2u << 20}},
 };
 
 class GZipCompressorRejects : public ::testing::TestWithParam<BadContainer> {};
@@ -192,13 +198,13 @@ TEST_P(GZipCompressorRejects, WithItsMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, GZipCompressorRejects, ::testing::ValuesIn(kBadContainers),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Containers, GZipCompressorRejects, ::testing::ValuesIn(kBadContainers), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 TEST(CompressorClass, IsTheLastCompressorComponentAlive)
 {

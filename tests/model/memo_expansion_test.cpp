@@ -104,8 +104,7 @@ const PrintCase kPrintCases[] = {
     {"tie_stored_below", "[D.\"V\"]", Value(2.675), "2,68", fkNumeric, "%2.2f"},
     {"tie_in_picture", "[D.\"V\"]", Value(2.675), "2,68", fkNumeric, "#,##0.00"},
     {"picture_with_settings_separators", "[D.\"V\"]", Value(1234.5), "1.234,50", fkNumeric, "#,##0.00"},
-    {"picture_with_swapped_separators", "[D.\"V\"]", Value(1234.5), "1,234.50", fkNumeric, "#,##0.00", ".",
-     ","},
+    {"picture_with_swapped_separators", "[D.\"V\"]", Value(1234.5), "1,234.50", fkNumeric, "#,##0.00", ".", ","},
     {"format_own_decimal_separator", "[D.\"V\"]", Value(1234.5), "1234.50", fkNumeric, "%2.2f", "."},
     {"inline_comma_is_the_settings_one", "[D.\"V\" #n%2,2f]", Value(1234.5), "1234,50"},
     {"inline_point_replaces_the_comma", "Total: [D.\"V\" #n%2.2f] EUR", Value(1234.5), "Total: 1234.50 EUR"},
@@ -124,8 +123,7 @@ const PrintCase kPrintCases[] = {
     {"date_with_points", "[D.\"V\"]", kMarch5, "05.03.2024", fkDateTime, "dd.mm.yyyy"},
     {"date_with_names", "[D.\"V\"]", kMarch5, "martes 5 de marzo", fkDateTime, "dddd d 'de' mmmm"},
     {"text_kind_plain_float", "[D.\"V\"]", Value(1234.5), "1234,5"},
-    {"text_around_expressions", "Pedido n\xBA [D.\"V\"] de [1 + 2]", Value(std::int32_t{77}),
-     "Pedido n\xBA 77 de 3"},
+    {"text_around_expressions", "Pedido n\xBA [D.\"V\"] de [1 + 2]", Value(std::int32_t{77}), "Pedido n\xBA 77 de 3"},
     {"brackets_in_quotes_do_not_count", "[IIF(<D.\"V\"> > 0, 'a]b', 'c')]", Value(1.0), "a]b"},
     {"nested_brackets", "[<D.\"V\"> in [1, 2]]", Value(std::int32_t{2}), "True"},
     {"total_pages_left_for_the_export", "[totalpages#] / [TotalPages#]", kNull, "[TotalPages#] / [TotalPages#]",
@@ -162,8 +160,8 @@ TEST_F(MemoExpansionTest, PrintsEachValueByItsFormat)
 // A dataset whose field N is a blob of two lines.
 class BlobDataSet : public TfrxUserDataSet {
 public:
-    using TfrxUserDataSet::TfrxUserDataSet;
     using TfrxUserDataSet::CopyBlobTo;
+    using TfrxUserDataSet::TfrxUserDataSet;
     bool IsBlobField(std::string_view field) override { return field == "N"; }
     void CopyBlobTo(std::string_view, TWideStrings& target) override { target.SetText(u"primera\r\nsegunda"); }
 };
@@ -195,7 +193,7 @@ TEST_F(MemoExpansionTest, ARepeatedTextPrintsOnceUntilTheEngineForgetsIt)
     for (const char* v : {"A", "A", "B", "B"})
         printed.push_back(Print(Value(v)));
     EXPECT_EQ(printed, (std::vector<std::string>{"A", "", "B", ""}));
-    memo->PreviousText = Value::Null();  // a new page, group or data band
+    memo->PreviousText = Value::Null(); // a new page, group or data band
     EXPECT_EQ(Print(Value("B")), "B");
 }
 
@@ -309,8 +307,8 @@ TEST_F(MemoExpansionTest, TagStringAndHyperlinkAreFilledAndPutBack)
 
     // A hyperlink expression's text comes as a literal of the script language.
     memo->Hyperlink.Expression = "<D.\"V\">";
-    for (const ScriptQuoting& q : {ScriptQuoting{"PascalScript", "'O''Neil \"Jr\"'"},
-                                   ScriptQuoting{"C++Script", "\"O'Neil \\\"Jr\\\"\""}}) {
+    for (const ScriptQuoting& q :
+         {ScriptQuoting{"PascalScript", "'O''Neil \"Jr\"'"}, ScriptQuoting{"C++Script", "\"O'Neil \\\"Jr\\\"\""}}) {
         report.ScriptLanguage = q.language;
         memo->BeforeOutput();
         memo->FetchData();

@@ -39,7 +39,7 @@ void FillStore(PreparedReport& r)
     r.report.PreviewOptions.OutlineVisible = true;
     r.Start();
     r.Pages().StorePicture(*logo);
-    auto* unnamed = new TfrxMemoView(r.rows);  // made by the run, without a name
+    auto* unnamed = new TfrxMemoView(r.rows); // made by the run, without a name
     unnamed->SetBounds(650, 0, 60, 18);
     r.Pages().AddRuntimeSource(*unnamed);
     for (int i = 0; i < 4; ++i) {
@@ -91,13 +91,13 @@ TEST_F(PreparedFiles, TheDocumentHoldsEveryPart)
     FillStore(source);
     const std::string bytes = Written(source.Pages());
     EXPECT_TRUE(bytes.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page0>"));
-    for (const char* part : {"<page0 ld=\"0\">", "<outline><item text=\"P\xE1gina 1\" page=\"0\" top=\"0\"/>",
-                             "<anchors><item text=\"Totales\" page=\"3\" top=\"",
-                             "<logicalpagenumbers><page n=\"1\"/>",
-                             "<report><TfrxReport DotMatrixReport=\"False\" PreviewOptions.OutlineVisible=\"True\" "
-                             "PreviewOptions.OutlineWidth=\"120\" ReportOptions.Name=\"Pedido 77\"/></report>",
-                             "<sourcepages><TfrxReportPage Name=\"Page1\" ", "<dictionary><b1 name=\"Page0.ReportTitle1\"/>", "<m4 name=\"Page0.Memo1\"/>",
-                             "<picturecache><item stream=\"0A54504E474F626A65637489504E470D0A00"})
+    for (const char* part :
+         {"<page0 ld=\"0\">", "<outline><item text=\"P\xE1gina 1\" page=\"0\" top=\"0\"/>",
+          "<anchors><item text=\"Totales\" page=\"3\" top=\"", "<logicalpagenumbers><page n=\"1\"/>",
+          "<report><TfrxReport DotMatrixReport=\"False\" PreviewOptions.OutlineVisible=\"True\" "
+          "PreviewOptions.OutlineWidth=\"120\" ReportOptions.Name=\"Pedido 77\"/></report>",
+          "<sourcepages><TfrxReportPage Name=\"Page1\" ", "<dictionary><b1 name=\"Page0.ReportTitle1\"/>",
+          "<m4 name=\"Page0.Memo1\"/>", "<picturecache><item stream=\"0A54504E474F626A65637489504E470D0A00"})
         EXPECT_NE(bytes.find(part), std::string::npos) << part;
     EXPECT_EQ(bytes.find("cutted"), std::string::npos);
 }
@@ -110,7 +110,7 @@ TEST_F(PreparedFiles, PagesOnDiskAreWrittenInFull)
 
     PreparedReport spilled;
     spilled.report.EngineOptions.UseFileCache = true;
-    spilled.report.EngineOptions.MaxMemSize = 0;  // every finished page goes to disk
+    spilled.report.EngineOptions.MaxMemSize = 0; // every finished page goes to disk
     spilled.report.EngineOptions.TempDir = folder.Path().string();
     FillStore(spilled);
     ASSERT_FALSE(spilled.Pages().PreparedDoc().RootItem().ChildByTag("previewpages").ChildAt(2).IsLoaded());
@@ -182,7 +182,8 @@ TEST_F(PreparedFiles, ABrokenContainerIsReportedThroughTheSilentMode)
 
     target.EngineOptions.NewSilentMode = simReThrow;
     const std::string text = test::ErrorText([&] { Read(test::ReadFileBytes(kFixtures + "missing_object.fp3")); });
-    EXPECT_EQ(text, "Ha ocurrido el siguiente error:\r\nDictionary entry 'm1' names Memo9, which template page 0 lacks");
+    EXPECT_EQ(text,
+              "Ha ocurrido el siguiente error:\r\nDictionary entry 'm1' names Memo9, which template page 0 lacks");
 }
 
 TEST_F(PreparedFiles, AMissingFile)

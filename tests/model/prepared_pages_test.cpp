@@ -33,13 +33,12 @@ TEST_F(PreparedPages, PlacedObjectsAreTheirAliasesWithWhatDiffersFromTheTemplate
 {
     r.Start();
     r.OutputPage(2);
-    EXPECT_EQ(ElementText(pages.PageItem(0)),
-              "<page0>"
-              "<b1 t=\"0\"><m1 u=\"Pedido\"/></b1>"
-              "<b2 t=\"40\"><m2 u=\"Fila 1.1\"/><l1/></b2>"
-              "<b2 t=\"60\"><m2 u=\"Fila 1.2\"/><l1/></b2>"
-              "<b3 t=\"1000\"><m3 u=\"P\xC3\xA1gina 1\"/></b3>"
-              "</page0>");
+    EXPECT_EQ(ElementText(pages.PageItem(0)), "<page0>"
+                                              "<b1 t=\"0\"><m1 u=\"Pedido\"/></b1>"
+                                              "<b2 t=\"40\"><m2 u=\"Fila 1.1\"/><l1/></b2>"
+                                              "<b2 t=\"60\"><m2 u=\"Fila 1.2\"/><l1/></b2>"
+                                              "<b3 t=\"1000\"><m3 u=\"P\xC3\xA1gina 1\"/></b3>"
+                                              "</page0>");
     EXPECT_EQ(pages.Dictionary().SourceNameOf("m2"), "Page0.Cell");
     EXPECT_EQ(pages.Dictionary().ObjectOf("m2"), r.cell->OutputTwin.Get());
     EXPECT_EQ(r.cell->OutputAlias, "m2");
@@ -54,13 +53,15 @@ TEST_F(PreparedPages, ARebuiltObjectEqualsThePlacedOne)
         std::function<void(PreparedReport&)> Change;
     } cases[] = {
         {"moved and sized", [](PreparedReport& p) { p.cell->SetBounds(5.5L, 1, 150.25L, 30); }},
-        {"font", [](PreparedReport& p) {
+        {"font",
+         [](PreparedReport& p) {
              p.cell->Font().SetStyle({fsBold, fsUnderline});
              p.cell->Font().SetColor(255);
              p.cell->Font().SetName("Courier New");
          }},
         {"band font shared", [](PreparedReport& p) { p.rows->Font().SetSize(14); }},
-        {"text layout", [](PreparedReport& p) {
+        {"text layout",
+         [](PreparedReport& p) {
              p.cell->HAlign = haRight;
              p.cell->VAlign = vaCenter;
              p.cell->GapX = 4;
@@ -69,34 +70,40 @@ TEST_F(PreparedPages, ARebuiltObjectEqualsThePlacedOne)
              p.cell->Rotation = 90;
          }},
         {"two lines of text", [](PreparedReport& p) { p.cell->SetText(u"Uno\r\nD\u00F3s & <tres>\r\n"); }},
-        {"frame and one line of it", [](PreparedReport& p) {
+        {"frame and one line of it",
+         [](PreparedReport& p) {
              p.cell->Frame.Typ = AllFrameSides;
              p.cell->Frame.SetColor(255);
              p.cell->Frame.SetWidth(2);
              p.cell->Frame.LeftLine.Width = 3;
              p.cell->Frame.BottomLine.Style = fsDot;
          }},
-        {"gradient fill", [](PreparedReport& p) {
+        {"gradient fill",
+         [](PreparedReport& p) {
              p.cell->SetFillType(ftGradient);
              static_cast<TfrxGradientFill&>(p.cell->Fill()).StartColor = 65280;
          }},
         {"brush colour", [](PreparedReport& p) { p.cell->SetColor(12632256); }},
-        {"hyperlink", [](PreparedReport& p) {
+        {"hyperlink",
+         [](PreparedReport& p) {
              p.cell->Hyperlink.Kind = hkAnchor;
              p.cell->Hyperlink.Value = "Totales";
          }},
-        {"display format", [](PreparedReport& p) {
+        {"display format",
+         [](PreparedReport& p) {
              TfrxFormat& f = p.cell->DisplayFormat();
              f.Kind = fkNumeric;
              f.FormatStr = "%2.2n";
              f.DecimalSeparator = ",";
          }},
-        {"visibility and tag", [](PreparedReport& p) {
+        {"visibility and tag",
+         [](PreparedReport& p) {
              p.cell->Visibility = {vsPreview};
              p.cell->Tag = 7;
              p.cell->TagStr = "x";
          }},
-        {"line", [](PreparedReport& p) {
+        {"line",
+         [](PreparedReport& p) {
              p.rule->Frame.SetWidth(2);
              p.rule->Frame.SetColor(16711680);
              p.rule->SetWidth(300);
@@ -136,7 +143,8 @@ TEST_F(PreparedPages, APlainViewKeepsTheValuesItSharesWithItsTwin)
     EXPECT_EQ(pages.PageItem(0).ChildAt(1).ChildAt(2).AttrText(), "Left=\"320\" Checked=\"True\" l=\"320\"");
     const TfrxReportPage* rebuilt = pages.PageAt(0);
     for (int band : {0, 1}) {
-        const auto* view = dynamic_cast<const TfrxCheckBoxView*>(rebuilt->Objects()[static_cast<std::size_t>(band)]->Objects()[2]);
+        const auto* view =
+            dynamic_cast<const TfrxCheckBoxView*>(rebuilt->Objects()[static_cast<std::size_t>(band)]->Objects()[2]);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->CheckColor, 255);
         EXPECT_EQ(view->Checked, band == 1);

@@ -18,7 +18,7 @@ using test::Described;
 using test::PreparedReport;
 
 constexpr int kPages = 120;
-constexpr int kRowsPerPage = 50;  // about 11 KB of page text: a spill every 90 pages or so
+constexpr int kRowsPerPage = 50; // about 11 KB of page text: a spill every 90 pages or so
 
 std::size_t FileCount(const std::filesystem::path& folder)
 {
@@ -105,7 +105,7 @@ TEST_F(Spilling, ReadingPagesBackDoesNotCopyThemAgain)
     r.Finish();
     TfrxXMLItem& list = pages.PreparedDoc().RootItem().ChildByTag("previewpages");
     for (int i = 0; i < kPages; ++i)
-        pages.PageAt(i);  // the pages still in memory go to disk once
+        pages.PageAt(i); // the pages still in memory go to disk once
     std::vector<std::uint64_t> offsets;
     for (int i = 0; i < kPages; ++i)
         offsets.push_back(list.ChildAt(i).StreamOffset());

@@ -148,13 +148,13 @@ TEST(PropertyRegistry, DeclaredDefaultsDecideWhatIsWritten)
     const Case cases[] = {
         {"TfrxMemoView", "HAlign", haLeft, true},
         {"TfrxMemoView", "WordWrap", 1, true},
-        {"TfrxMemoView", "GapX", std::nullopt, false},        // written when not 2
-        {"TfrxMemoView", "Font", std::nullopt, false},        // shares the parent's font
-        {"TfrxMemoView", "Color", std::nullopt, false},       // never: the fill carries it
+        {"TfrxMemoView", "GapX", std::nullopt, false},  // written when not 2
+        {"TfrxMemoView", "Font", std::nullopt, false},  // shares the parent's font
+        {"TfrxMemoView", "Color", std::nullopt, false}, // never: the fill carries it
         {"TfrxMemoView", "DisplayFormat", std::nullopt, false},
-        {"TfrxMemoView", "Name", std::nullopt, false},        // written apart from the attributes
-        {"TfrxLineView", "Color", clTransparent, true},       // initial 0, default transparent
-        {"TfrxLineView", "ArrowStart", std::nullopt, true},   // no default: always written
+        {"TfrxMemoView", "Name", std::nullopt, false},      // written apart from the attributes
+        {"TfrxLineView", "Color", clTransparent, true},     // initial 0, default transparent
+        {"TfrxLineView", "ArrowStart", std::nullopt, true}, // no default: always written
         {"TfrxPictureView", "ImageIndex", std::nullopt, false},
         {"TfrxPictureView", "Picture", std::nullopt, true},
         {"TfrxMasterData", "FillType", std::nullopt, true},
@@ -191,8 +191,9 @@ TEST(PropertyRegistry, PropertiesComeInWritingOrderBaseClassesFirst)
     };
     const auto memo = names(TfrxMemoView::StaticClass());
     ASSERT_GE(memo.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(memo.begin(), memo.begin() + 8),
-              (std::vector<std::string>{"Name", "Tag", "Description", "Align", "Printable", "ShiftMode", "Left", "Top"}));
+    EXPECT_EQ(
+        std::vector<std::string>(memo.begin(), memo.begin() + 8),
+        (std::vector<std::string>{"Name", "Tag", "Description", "Align", "Printable", "ShiftMode", "Left", "Top"}));
     auto pos = [&](const char* n) { return std::find(memo.begin(), memo.end(), n) - memo.begin(); };
     EXPECT_LT(pos("Visibility"), pos("StretchMode"));
     EXPECT_LT(pos("StretchMode"), pos("FirstParaBreak"));
@@ -309,13 +310,13 @@ TEST(PropertyRegistry, ValuesForTheEvaluator)
 TEST(ClassRegistry, RegistersTheModelClassesByName)
 {
     const char* registered[] = {
-        "TfrxChild",         "TfrxColumnFooter", "TfrxColumnHeader", "TfrxCustomMemoView", "TfrxMasterData",
-        "TfrxDetailData",    "TfrxSubdetailData", "TfrxDataBand4",   "TfrxDataBand5",      "TfrxDataBand6",
-        "TfrxDialogPage",    "TfrxFooter",       "TfrxFrame",        "TfrxGroupFooter",    "TfrxGroupHeader",
-        "TfrxHeader",        "TfrxHighlight",    "TfrxLineView",     "TfrxMemoView",       "TfrxOverlay",
-        "TfrxPageFooter",    "TfrxPageHeader",   "TfrxPictureView",  "TfrxReport",         "TfrxReportPage",
-        "TfrxReportSummary", "TfrxReportTitle",  "TfrxShapeView",    "TfrxSubreport",      "TfrxSysMemoView",
-        "TfrxStyleItem",     "TfrxNullBand",     "TfrxCustomLineView", "TfrxDataPage",
+        "TfrxChild",         "TfrxColumnFooter",  "TfrxColumnHeader",   "TfrxCustomMemoView", "TfrxMasterData",
+        "TfrxDetailData",    "TfrxSubdetailData", "TfrxDataBand4",      "TfrxDataBand5",      "TfrxDataBand6",
+        "TfrxDialogPage",    "TfrxFooter",        "TfrxFrame",          "TfrxGroupFooter",    "TfrxGroupHeader",
+        "TfrxHeader",        "TfrxHighlight",     "TfrxLineView",       "TfrxMemoView",       "TfrxOverlay",
+        "TfrxPageFooter",    "TfrxPageHeader",    "TfrxPictureView",    "TfrxReport",         "TfrxReportPage",
+        "TfrxReportSummary", "TfrxReportTitle",   "TfrxShapeView",      "TfrxSubreport",      "TfrxSysMemoView",
+        "TfrxStyleItem",     "TfrxNullBand",      "TfrxCustomLineView", "TfrxDataPage",
     };
     EXPECT_EQ(std::size(registered), 34u);
     for (const char* name : registered) {

@@ -66,7 +66,7 @@ struct Loading : ::testing::Test {
     }
 };
 
-const std::vector<std::string> kHandWrittenNames{"Data",  "Page1", "ReportTitle1", "Memo1",
+const std::vector<std::string> kHandWrittenNames{"Data",        "Page1", "ReportTitle1", "Memo1",
                                                  "MasterData1", "Memo2", "Line1"};
 
 TEST_F(Loading, ReadsAHandWrittenTemplate)
@@ -213,11 +213,17 @@ void PrintTo(const BadTemplate& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string Cut(const std::string& s, std::size_t from_end) { return s.substr(0, s.size() - from_end); }
+std::string Cut(const std::string& s, std::size_t from_end)
+{
+    return s.substr(0, s.size() - from_end);
+}
 
 const BadTemplate kBadTemplates[] = {
-    {"truncated container", [] { return Cut(Gzip(kHandWritten), 30); },
-     {"Error al descomprimir el contenedor", "The container is truncated"}, true, kHandWrittenNames},
+    {"truncated container",
+     [] { return Cut(Gzip(kHandWritten), 30); },
+     {"Error al descomprimir el contenedor", "The container is truncated"},
+     true,
+     kHandWrittenNames},
     {"wrong checksum",
      [] {
          std::string b = Gzip(kHandWritten);
@@ -225,22 +231,31 @@ const BadTemplate kBadTemplates[] = {
          return b;
      },
      {"Error al descomprimir el contenedor", "The container's Adler-32 checksum does not match its data"},
-     true, kHandWrittenNames},
+     true,
+     kHandWrittenNames},
     {"not XML", [] { return std::string("Pedido 77\r\n"); }, {"Invalid file format"}, false, {"Data"}},
     {"not a declaration first", [] { return std::string("<TfrxReport/>"); }, {"Invalid file format"}, false, {"Data"}},
     {"empty", [] { return std::string(); }, {"Invalid file format"}, false, {"Data"}},
     {"cut XML", [] { return kHandWritten.substr(0, 300); }, {"Invalid file format"}, false, {"Data"}},
     {"wrong root element",
      [] { return std::string("<?xml version=\"1.0\"?><preparedreport><TfrxReportPage Name=\"P\"/></preparedreport>"); },
-     {"Not a report template: the root element is 'preparedreport', not 'TfrxReport'"}, false, {"Data"}},
+     {"Not a report template: the root element is 'preparedreport', not 'TfrxReport'"},
+     false,
+     {"Data"}},
     {"unknown class",
      [] {
          return Template("<TfrxReportPage Name=\"Page1\"><TfrxGadgetView Name=\"G\"><TfrxMemoView Name=\"M\"/>"
                          "</TfrxGadgetView><TfrxMemoView Name=\"Memo1\"/><TfrxGadgetView/></TfrxReportPage>");
      },
-     {"Clase no encontrada TfrxGadgetView"}, false, {"Data", "Page1", "Memo1"}, TfrxLoadResult::Loaded},
-    {"ancestor template", [] { return Template("<TfrxReportPage Name=\"Page1\"/>", " ParentReport=\"base.fr3\""); },
-     {"Templates that inherit from another are not supported (ParentReport 'base.fr3')"}, false, {"Data", "Page1"},
+     {"Clase no encontrada TfrxGadgetView"},
+     false,
+     {"Data", "Page1", "Memo1"},
+     TfrxLoadResult::Loaded},
+    {"ancestor template",
+     [] { return Template("<TfrxReportPage Name=\"Page1\"/>", " ParentReport=\"base.fr3\""); },
+     {"Templates that inherit from another are not supported (ParentReport 'base.fr3')"},
+     false,
+     {"Data", "Page1"},
      TfrxLoadResult::NeedsAncestor},
 };
 
@@ -260,7 +275,8 @@ TEST_P(LoadingRejects, WithTheMessageAndTheReportAsSaid)
 INSTANTIATE_TEST_SUITE_P(Templates, LoadingRejects, ::testing::ValuesIn(kBadTemplates), [](const auto& info) {
     std::string name = info.param.name;
     for (char& c : name)
-        if (c == ' ') c = '_';
+        if (c == ' ')
+            c = '_';
     return name;
 });
 

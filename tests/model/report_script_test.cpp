@@ -95,7 +95,6 @@ private:
     TfrxEngineFactory FPrevious;
 };
 
-
 // The template's script: a counter the main block sets up, and a band
 // handler that counts and changes the memo and the band.
 const char* const kCountingScript = "var Counter: Integer;\n"

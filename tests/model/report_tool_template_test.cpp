@@ -59,7 +59,10 @@ TEST_F(ReportToolTemplates, RoundTripsAHandWrittenTemplate)
     }
 }
 
-std::string HandWritten() { return ReadFileBytes(kHandWritten); }
+std::string HandWritten()
+{
+    return ReadFileBytes(kHandWritten);
+}
 
 TEST_F(ReportToolTemplates, CheckReportsBadTemplatesClearly)
 {
@@ -114,16 +117,21 @@ TEST_F(ReportToolTemplates, FaultsAreOneLineOnStandardError)
         int exitCode;
         const char* err;
     } cases[] = {
-        {{"check", "missing.xml"}, 1,
+        {{"check", "missing.xml"},
+         1,
          "report-tool check: Cannot open file \"missing.xml\". No such file or directory\n"},
         {{"check", "."}, 1, "report-tool check: Cannot open file \".\". Is a directory\n"},
-        {{"save", "missing.xml", "out.xml"}, 1,
+        {{"save", "missing.xml", "out.xml"},
+         1,
          "report-tool save: Cannot open file \"missing.xml\". No such file or directory\n"},
-        {{"save", kHandWritten, "no/such/folder/out.xml"}, 1,
+        {{"save", kHandWritten, "no/such/folder/out.xml"},
+         1,
          "report-tool save: Cannot create file \"no/such/folder/out.xml.partial\". No such file or directory\n"},
         {{"check"}, 2, "report-tool: check: no FILE given; 'report-tool check --help' describes the command\n"},
         {{"tree", "a", "b"}, 2, "report-tool: tree: more than one FILE given\n"},
-        {{"save", "a"}, 2, "report-tool: save: IN and OUT are both needed; 'report-tool save --help' describes the command\n"},
+        {{"save", "a"},
+         2,
+         "report-tool: save: IN and OUT are both needed; 'report-tool save --help' describes the command\n"},
         {{"save", "a", "b", "--zip"}, 2, "report-tool: save: unknown option '--zip'\n"},
     };
     for (const auto& c : cases) {

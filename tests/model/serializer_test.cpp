@@ -157,10 +157,10 @@ void BuildReport(TfrxReport& report, const DataModule& dm)
     second->SetPaperWidth(100);
 
     const char* bandClasses[] = {"TfrxReportTitle", "TfrxPageHeader", "TfrxColumnHeader", "TfrxHeader",
-                                 "TfrxGroupHeader", "TfrxMasterData", "TfrxDetailData", "TfrxSubdetailData",
-                                 "TfrxDataBand4", "TfrxDataBand5", "TfrxDataBand6", "TfrxGroupFooter",
-                                 "TfrxFooter", "TfrxChild", "TfrxColumnFooter", "TfrxReportSummary",
-                                 "TfrxOverlay", "TfrxPageFooter", "TfrxNullBand"};
+                                 "TfrxGroupHeader", "TfrxMasterData", "TfrxDetailData",   "TfrxSubdetailData",
+                                 "TfrxDataBand4",   "TfrxDataBand5",  "TfrxDataBand6",    "TfrxGroupFooter",
+                                 "TfrxFooter",      "TfrxChild",      "TfrxColumnFooter", "TfrxReportSummary",
+                                 "TfrxOverlay",     "TfrxPageFooter", "TfrxNullBand"};
     long double top = 0;
     for (const char* cls : bandClasses) {
         auto* band = dynamic_cast<TfrxBand*>(CreateComponent(cls, page));
@@ -336,8 +336,9 @@ TEST(Serializer, TheWrittenDocumentHasTheTemplateShape)
     // One format and one highlight as attributes; two of each as elements.
     EXPECT_NE(text.find(" DisplayFormat.FormatStr=\"%2.2n\" DisplayFormat.Kind=\"fkNumeric\""), std::string::npos);
     EXPECT_NE(text.find(" Highlight.Condition=\"Value &#60; 0\""), std::string::npos);
-    EXPECT_NE(text.find("<Formats>\r\n          <item Kind=\"fkDateTime\"/>\r\n          <item FormatStr=\"#,##0.00\"/>"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("<Formats>\r\n          <item Kind=\"fkDateTime\"/>\r\n          <item FormatStr=\"#,##0.00\"/>"),
+        std::string::npos);
     EXPECT_NE(text.find("<Highlights>"), std::string::npos);
     EXPECT_NE(text.find(" Picture.PropData=\"0444617461"), std::string::npos);
     EXPECT_NE(text.find(" BackPicture.PropData=\"0444617461"), std::string::npos);
@@ -426,7 +427,7 @@ std::string PropText(TPersistent& root, std::string_view path)
             return "<no " + std::string(path) + ">";
         if (dot == std::string_view::npos)
             return prop->Kind() == TPropKind::WideStrings ? Utf16ToUtf8(prop->WideStrings(*obj).Text())
-                                                           : prop->GetText(*obj);
+                                                          : prop->GetText(*obj);
         obj = prop->GetObject(*obj);
         path.remove_prefix(dot + 1);
     }
@@ -547,8 +548,9 @@ TEST(Serializer, AnUnregisteredClassIsReportedOnceAndItsSubtreeSkipped)
                           "<TfrxBarcodeView Name=\"B2\"/><TfrxMemoView Name=\"Memo1\"/>"
                           "<TfrxShapeView Name=\"Shape1\" Font.Name=\"Tahoma\"/>"
                           "<TfrxFrame/></TfrxReportPage></TfrxReport>"));
-    EXPECT_EQ(ErrorLines(report), (std::vector<std::string>{"Clase no encontrada TfrxBarcodeView",
-                                                             "Class TfrxFrame cannot be created as a report component"}));
+    EXPECT_EQ(ErrorLines(report),
+              (std::vector<std::string>{"Clase no encontrada TfrxBarcodeView",
+                                        "Class TfrxFrame cannot be created as a report component"}));
     EXPECT_EQ(report.FindObject("Inner"), nullptr);
     EXPECT_NE(report.FindObject("Memo1"), nullptr);
 }
@@ -645,7 +647,8 @@ TEST(Serializer, MalformedXmlLeavesTheTreeUntouched)
 TEST(Serializer, PictureDataReadsOrLeavesThePictureEmpty)
 {
     const std::string png = Fixture("dot.png");
-    const std::string header = "0444617461" "0A"; // "Data", binary
+    const std::string header = "0444617461"
+                               "0A"; // "Data", binary
     const std::string pngData = "0A54504E474F626A656374" + BinToHex(png);
     const struct {
         std::string Hex;
@@ -655,12 +658,23 @@ TEST(Serializer, PictureDataReadsOrLeavesThePictureEmpty)
     } cases[] = {
         {header + BinToHex(std::string(1, static_cast<char>(11 + png.size())) + std::string(3, '\0')) + pngData,
          "TPNGObject", png, ""},
-        {header + "FF000000" + pngData, "", "", ""},              // count beyond the block
-        {"0444617461" "06" + pngData, "", "", ""},                 // a value type not known here
-        {"0444617460" "0A01000000" "00", "", "", ""},              // a property the picture does not define
+        {header + "FF000000" + pngData, "", "", ""}, // count beyond the block
+        {"0444617461"
+         "06" +
+             pngData,
+         "", "", ""}, // a value type not known here
+        {"0444617460"
+         "0A01000000"
+         "00",
+         "", "", ""}, // a property the picture does not define
         // a picture class nobody decodes is kept, so that drawing can name it
-        {header + "0D000000" "0954474946496D616765" "474946", "TGIFImage", "GIF", ""},
-        {header + "01000000" "00", "", "", ""},                    // an empty picture
+        {header + "0D000000"
+                  "0954474946496D616765"
+                  "474946",
+         "TGIFImage", "GIF", ""},
+        {header + "01000000"
+                  "00",
+         "", "", ""},                                                     // an empty picture
         {"044461746", "", "", "Invalid binary data in Picture.PropData"}, // odd number of digits
         {"04444G", "", "", "Invalid binary data in Picture.PropData"},
     };

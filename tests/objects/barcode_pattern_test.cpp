@@ -43,48 +43,145 @@ TEST_P(BarcodePatterns, ElementsAndShownText)
 }
 
 // Written out by hand from the symbologies' tables, element by element.
-INSTANTIATE_TEST_SUITE_P(
-    Symbologies, BarcodePatterns,
-    ::testing::Values(
-        // First digit 5: parities ABBAAB; the check digit 7 is added and shown.
-        PatternCase{bcCodeEAN13, "590123412345", true,
-                    "505" "2506" "0517" "0616" "1516" "0805" "1705" "05050" "6160" "6061" "5350" "5071" "5170" "5251"
-                    "505",
-                    "5901234123457"},
-        // Thirteen digits with the right check digit stand as given.
-        PatternCase{bcCodeEAN13, " 5901234123457 ", true,
-                    "505" "2506" "0517" "0616" "1516" "0805" "1705" "05050" "6160" "6061" "5350" "5071" "5170" "5251"
-                    "505",
-                    "5901234123457"},
-        PatternCase{bcCode_2_5_interleaved, "12", false, "5050" "6051505061" "605", "12"},
-        PatternCase{bcCode_2_5_interleaved, "1", true, "5050" "6050505161" "605", "17"},
-        PatternCase{bcCode_2_5_industrial, "1", false, "55055050" "6050505060" "55050550", "1"},
-        PatternCase{bcCode_2_5_matrix, "1", false, "705050" "605060" "70505", "1"},
-        PatternCase{bcCode39, "A", false, "5150606050" "6050515060" "515060605", "A"},
-        // Code 128 C "12": start C, 12, check 14, stop.
-        PatternCase{bcCode128C, "12", false, "605171" "506171" "516170" "6270506", "12"},
-        // Code 93 "A": start, A, C = A, K = U, stop.
-        PatternCase{bcCode93, "A", false, "505080" "605052" "605052" "615060" "5050805", "A"},
-        // MSI "1" and its check digit 8.
-        PatternCase{bcCodeMSI, "1", false, "60" "51515160" "60515151" "515", "1"},
-        PatternCase{bcCodePostNet, "1", false, "51" "A1A1A15151" "5", "1"},
-        PatternCase{bcCodeCodabar, "1", false, "50615150" "50506150" "5151506", "1"},
-        // UPC-E 425261, check digit 4: parities BABBAA.
-        PatternCase{bcCodeUPC_E0, "425261", true, "505" "1705" "1516" "0715" "1606" "0508" "1615" "050505", "4252614"},
-        PatternCase{bcCodeUPC_Supp2, "12", false, "506" "1615" "05" "1516", "12"},
-        // 52495: check value 1, parities BABAA.
-        PatternCase{bcCodeUPC_Supp5, "52495", false, "506" "0715" "05" "1516" "05" "1705" "05" "2506" "05" "0625",
-                    "52495"},
-        // Short texts get leading zeros.
-        PatternCase{bcCodeUPC_Supp2, "7", false, "506" "0517" "05" "1525", "07"}));
+INSTANTIATE_TEST_SUITE_P(Symbologies, BarcodePatterns,
+                         ::testing::Values(
+                             // First digit 5: parities ABBAAB; the check digit 7 is added and shown.
+                             PatternCase{bcCodeEAN13, "590123412345", true,
+                                         "505"
+                                         "2506"
+                                         "0517"
+                                         "0616"
+                                         "1516"
+                                         "0805"
+                                         "1705"
+                                         "05050"
+                                         "6160"
+                                         "6061"
+                                         "5350"
+                                         "5071"
+                                         "5170"
+                                         "5251"
+                                         "505",
+                                         "5901234123457"},
+                             // Thirteen digits with the right check digit stand as given.
+                             PatternCase{bcCodeEAN13, " 5901234123457 ", true,
+                                         "505"
+                                         "2506"
+                                         "0517"
+                                         "0616"
+                                         "1516"
+                                         "0805"
+                                         "1705"
+                                         "05050"
+                                         "6160"
+                                         "6061"
+                                         "5350"
+                                         "5071"
+                                         "5170"
+                                         "5251"
+                                         "505",
+                                         "5901234123457"},
+                             PatternCase{bcCode_2_5_interleaved, "12", false,
+                                         "5050"
+                                         "6051505061"
+                                         "605",
+                                         "12"},
+                             PatternCase{bcCode_2_5_interleaved, "1", true,
+                                         "5050"
+                                         "6050505161"
+                                         "605",
+                                         "17"},
+                             PatternCase{bcCode_2_5_industrial, "1", false,
+                                         "55055050"
+                                         "6050505060"
+                                         "55050550",
+                                         "1"},
+                             PatternCase{bcCode_2_5_matrix, "1", false,
+                                         "705050"
+                                         "605060"
+                                         "70505",
+                                         "1"},
+                             PatternCase{bcCode39, "A", false,
+                                         "5150606050"
+                                         "6050515060"
+                                         "515060605",
+                                         "A"},
+                             // Code 128 C "12": start C, 12, check 14, stop.
+                             PatternCase{bcCode128C, "12", false,
+                                         "605171"
+                                         "506171"
+                                         "516170"
+                                         "6270506",
+                                         "12"},
+                             // Code 93 "A": start, A, C = A, K = U, stop.
+                             PatternCase{bcCode93, "A", false,
+                                         "505080"
+                                         "605052"
+                                         "605052"
+                                         "615060"
+                                         "5050805",
+                                         "A"},
+                             // MSI "1" and its check digit 8.
+                             PatternCase{bcCodeMSI, "1", false,
+                                         "60"
+                                         "51515160"
+                                         "60515151"
+                                         "515",
+                                         "1"},
+                             PatternCase{bcCodePostNet, "1", false,
+                                         "51"
+                                         "A1A1A15151"
+                                         "5",
+                                         "1"},
+                             PatternCase{bcCodeCodabar, "1", false,
+                                         "50615150"
+                                         "50506150"
+                                         "5151506",
+                                         "1"},
+                             // UPC-E 425261, check digit 4: parities BABBAA.
+                             PatternCase{bcCodeUPC_E0, "425261", true,
+                                         "505"
+                                         "1705"
+                                         "1516"
+                                         "0715"
+                                         "1606"
+                                         "0508"
+                                         "1615"
+                                         "050505",
+                                         "4252614"},
+                             PatternCase{bcCodeUPC_Supp2, "12", false,
+                                         "506"
+                                         "1615"
+                                         "05"
+                                         "1516",
+                                         "12"},
+                             // 52495: check value 1, parities BABAA.
+                             PatternCase{bcCodeUPC_Supp5, "52495", false,
+                                         "506"
+                                         "0715"
+                                         "05"
+                                         "1516"
+                                         "05"
+                                         "1705"
+                                         "05"
+                                         "2506"
+                                         "05"
+                                         "0625",
+                                         "52495"},
+                             // Short texts get leading zeros.
+                             PatternCase{bcCodeUPC_Supp2, "7", false,
+                                         "506"
+                                         "0517"
+                                         "05"
+                                         "1525",
+                                         "07"}));
 
 TEST(BarcodeWidths, LeftOddZeroIsSpaceThreeBarTwoSpaceOneBarOne)
 {
     const std::vector<TBarcodeElement> e = BarcodeElements("2605A", TBarcodeModules{});
     ASSERT_EQ(e.size(), 5u);
-    const std::vector<std::pair<int, int>> placed = {{e[0].X, e[0].Width}, {e[1].X, e[1].Width},
-                                                     {e[2].X, e[2].Width}, {e[3].X, e[3].Width},
-                                                     {e[4].X, e[4].Width}};
+    const std::vector<std::pair<int, int>> placed = {
+        {e[0].X, e[0].Width}, {e[1].X, e[1].Width}, {e[2].X, e[2].Width}, {e[3].X, e[3].Width}, {e[4].X, e[4].Width}};
     EXPECT_EQ(placed, (std::vector<std::pair<int, int>>{{0, 3}, {3, 2}, {5, 1}, {6, 1}, {7, 1}}));
     EXPECT_EQ(e[0].Kind, ekSpace);
     EXPECT_EQ(e[1].Kind, ekBar);
@@ -162,10 +259,18 @@ TEST(Code128, AutomaticCodeSets)
         {"ABC12345", "&B;ABC&C;1234&B;5"},
         {"AbC", "&B;AbC"},
         // A lone control character among lower-case letters is shifted.
-        {"ab\x01" "cd", "&B;ab&S;\x01" "cd"},
-        {"\x01" "a\x02", "&A;\x01&S;a\x02"},
+        {"ab\x01"
+         "cd",
+         "&B;ab&S;\x01"
+         "cd"},
+        {"\x01"
+         "a\x02",
+         "&A;\x01&S;a\x02"},
         {"a\x01\x02", "&B;a&A;\x01\x02"},
-        {"\x01\x02" "AB", "&A;\x01\x02" "AB"},
+        {"\x01\x02"
+         "AB",
+         "&A;\x01\x02"
+         "AB"},
         // Digits become set C from four of them, with five characters left.
         {"1234", "&B;1234"},
         {"12345", "&C;1234&B;5"},
@@ -207,7 +312,8 @@ TEST(Code128, Ean128MarksItsDataWithFnc1AndChecksTheDigits)
 {
     // Start C, FNC1, 00 12 34 56 78; with the check digit, 0 completes the last pair.
     const TBarcodePattern fixed = Pattern(bcCodeEAN128C, "0012345678", false);
-    EXPECT_EQ(fixed.Elements.substr(0, 12), "605171" "805070");
+    EXPECT_EQ(fixed.Elements.substr(0, 12), "605171"
+                                            "805070");
     EXPECT_EQ(Pattern(bcCodeEAN128, "0012345678").Elements, fixed.Elements);
     EXPECT_EQ(Pattern(bcCodeEAN128, "001234567", true).Text, "0012345670");
     EXPECT_EQ(Pattern(bcCodeEAN128, "001234567", true).Elements, Pattern(bcCodeEAN128C, "0012345670").Elements);
@@ -245,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{bcCode128C, "&C;12a", false, "Barcode must be numeric"},
         ErrorCase{bcCodeEAN128, "AB1", true, "Barcode must be numeric"},
         ErrorCase{bcCodeEAN8, "123456789", false, "Invalid Text len (EAN8)"},
-        ErrorCase{bcCodeEAN8, "12345678", true, "Invalid Barcode"},  // check digit would be 0
+        ErrorCase{bcCodeEAN8, "12345678", true, "Invalid Barcode"}, // check digit would be 0
         ErrorCase{bcCodeEAN8, "123456701", true, "Invalid Text len (EAN8)"},
         ErrorCase{bcCodeEAN13, "12345678901234", false, "Invalid Text len (EAN13)"},
         ErrorCase{bcCodeEAN13, "12345678901234", true, "Invalid Text len (EAN13)"},
@@ -256,10 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{bcCodeUPC_Supp2, "123", false, "Invalid Barcode"},
         ErrorCase{bcCodeUPC_Supp5, "123456", false, "Invalid Barcode"},
         ErrorCase{bcCode_2_5_interleaved, "123", false, "Invalid Barcode"},
-        ErrorCase{bcCode128, "", false, "Invalid Barcode"},
-        ErrorCase{bcCode128, "caf\xE9", false, "Invalid Barcode"},
-        ErrorCase{bcCode128A, "abc", false, "Invalid Barcode"},
-        ErrorCase{bcCode128B, "a&S;", false, "Invalid Barcode"},
+        ErrorCase{bcCode128, "", false, "Invalid Barcode"}, ErrorCase{bcCode128, "caf\xE9", false, "Invalid Barcode"},
+        ErrorCase{bcCode128A, "abc", false, "Invalid Barcode"}, ErrorCase{bcCode128B, "a&S;", false, "Invalid Barcode"},
         ErrorCase{bcCode128C, "123", false, "Invalid Barcode"},
         ErrorCase{bcCode128C, "&2;12", false, "Invalid Barcode"},
         ErrorCase{bcCode39, "Code39", false, "Invalid Barcode"},
@@ -268,8 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{bcCode93, "abc", false, "TfrxBarcode:Code93 bad Data <abc>"},
         ErrorCase{bcCode93Extended, "caf\xE9", false, "TfrxBarcode:Code93 bad Data <caf\xE9>"},
         ErrorCase{static_cast<TfrxBarcodeType>(25), "1", false, "TfrxBarcode: wrong BarcodeType"},
-        ErrorCase{bcCode39, std::string(kMaxBarcodeText + 1, 'A'), false,
-                  "Barcode text longer than 1000 characters"}));
+        ErrorCase{bcCode39, std::string(kMaxBarcodeText + 1, 'A'), false, "Barcode text longer than 1000 characters"}));
 
 TEST(BarcodeErrors, ElementOutsideTheNotation)
 {

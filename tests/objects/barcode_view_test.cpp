@@ -85,7 +85,7 @@ TEST(BarcodeView, BarsTurnWithTheRotation)
     // start symbol begins with a bar of 2 modules.
     const std::vector<RotationCase> cases = {
         {0, "10 20 102 50", "10 20 14 50"},
-        {90, "10 20 40 112", "10 108 40 112"},   // counter-clockwise: the start at the bottom
+        {90, "10 20 40 112", "10 108 40 112"}, // counter-clockwise: the start at the bottom
         {180, "10 20 102 50", "98 20 102 50"},
         {270, "10 20 40 112", "10 20 40 24"},
     };

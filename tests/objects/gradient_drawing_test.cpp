@@ -19,11 +19,11 @@ TEST(GradientDrawing, BeginAndEndColoursStandWhereTheStyleSays)
 {
     struct Case {
         TfrxGradientStyle style;
-        int bx, by;  // a pixel in the begin colour
-        int ex, ey;  // a pixel in (or next to) the end colour
+        int bx, by; // a pixel in the begin colour
+        int ex, ey; // a pixel in (or next to) the end colour
     };
     const Case cases[] = {
-        {gsHorizontal, 0, 20, 99, 20}, {gsVertical, 50, 0, 50, 39},   {gsVertCenter, 50, 0, 50, 20},
+        {gsHorizontal, 0, 20, 99, 20},  {gsVertical, 50, 0, 50, 39},  {gsVertCenter, 50, 0, 50, 20},
         {gsHorizCenter, 0, 20, 50, 20}, {gsRectangle, 50, 0, 50, 20}, {gsElliptic, 0, 0, 50, 20},
     };
     for (const Case& c : cases) {
@@ -31,8 +31,8 @@ TEST(GradientDrawing, BeginAndEndColoursStandWhereTheStyleSays)
         TBitmapCanvas canvas(bitmap);
         DrawGradient(canvas, bitmap.Bounds(), kRed, kBlue, c.style);
         const TColor begin = At(bitmap, c.bx, c.by), end = At(bitmap, c.ex, c.ey);
-        EXPECT_GE(begin & 0xFF, 0xF0) << c.style;          // mostly red
-        EXPECT_GE((end >> 16) & 0xFF, 0xE0) << c.style;    // mostly blue
+        EXPECT_GE(begin & 0xFF, 0xF0) << c.style;       // mostly red
+        EXPECT_GE((end >> 16) & 0xFF, 0xE0) << c.style; // mostly blue
     }
 }
 

@@ -134,7 +134,7 @@ TEST_F(ObjectKinds, DotMatrixPaperIsWholeCellsAndRows)
     TfrxDMPPage page(nullptr);
     page.SetPaperSize(9);
     EXPECT_EQ(page.PaperSize(), 9);
-    EXPECT_NEAR(static_cast<double>(page.PaperWidth()), 83 * 9.6 / 3.77953, 1e-9);  // 210.82
+    EXPECT_NEAR(static_cast<double>(page.PaperWidth()), 83 * 9.6 / 3.77953, 1e-9); // 210.82
     EXPECT_NEAR(static_cast<double>(page.PaperHeight()), 66 * 17 / 3.77953, 1e-9); // 296.86
 
     // A new page: the printer's A4 cut down to 82 cells (82.68) and 66 rows (66.03).

@@ -101,9 +101,9 @@ TEST_F(PdfObjectsTest, ATickedBoxShowsItsMarkOverItsBackColour)
     auto* box = new TfrxCheckBoxView(band);
     box->SetName("Hecho");
     box->SetBounds(10, 10, 20, 20);
-    box->SetColor(0x00FFFF);  // yellow
+    box->SetColor(0x00FFFF); // yellow
     box->Frame.Typ = AllFrameSides;
-    box->CheckColor = 0x0000FF;  // red
+    box->CheckColor = 0x0000FF; // red
     box->Expression = "1 = 1";
     auto* empty = new TfrxCheckBoxView(band);
     empty->SetName("Pendiente");
@@ -121,7 +121,8 @@ TEST_F(PdfObjectsTest, ATickedBoxShowsItsMarkOverItsBackColour)
     EXPECT_NE(pdf.find("w 2 J", mark), std::string::npos);
     // The unticked box draws its minus: one horizontal stroke at mid-height.
     EXPECT_NE(pdf.find(" l\r\nS\r\nQ", mark), std::string::npos);
-    const auto check = test::RunProcess("/usr/bin/qpdf", {"--check", (dir.Path() / "objects.pdf").string()}, dir.Path());
+    const auto check =
+        test::RunProcess("/usr/bin/qpdf", {"--check", (dir.Path() / "objects.pdf").string()}, dir.Path());
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 
@@ -143,9 +144,10 @@ void ExpectLooksLike(const TBitmap32& page, const std::string& referenceFile, in
     for (int y = 0; y < reference.Height(); ++y)
         for (int x = 0; x < reference.Width(); ++x) {
             const TRGBA a = reference.Pixel(x, y), b = page.Pixel(x, y);
-            off += std::abs(a.R - b.R) > tolerance || std::abs(a.G - b.G) > tolerance || std::abs(a.B - b.B) > tolerance;
+            off +=
+                std::abs(a.R - b.R) > tolerance || std::abs(a.G - b.G) > tolerance || std::abs(a.B - b.B) > tolerance;
         }
-    EXPECT_LE(off, reference.Width() * reference.Height() / 500) << referenceFile;  // at most 0.2 % of the pixels
+    EXPECT_LE(off, reference.Width() * reference.Height() / 500) << referenceFile; // at most 0.2 % of the pixels
 }
 
 TEST_F(PdfObjectsTest, GradientsAndCheckBoxesLookAsTheyShould)
@@ -153,7 +155,8 @@ TEST_F(PdfObjectsTest, GradientsAndCheckBoxesLookAsTheyShould)
     f.page->SetPaperWidth(60);
     f.page->SetPaperHeight(30);
     band->SetHeight(60);
-    const std::pair<TfrxGradientStyle, long double> gradients[] = {{gsHorizontal, 0}, {gsElliptic, 45}, {gsVertCenter, 90}};
+    const std::pair<TfrxGradientStyle, long double> gradients[] = {
+        {gsHorizontal, 0}, {gsElliptic, 45}, {gsVertCenter, 90}};
     for (const auto& [style, left] : gradients) {
         auto* g = new TfrxGradientView(band);
         g->SetName("G" + std::to_string(static_cast<int>(style)));

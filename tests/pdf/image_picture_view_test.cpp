@@ -17,7 +17,8 @@ constexpr TRGBA kRed{255, 0, 0, 255};
 constexpr TRGBA kOpaqueWhite{255, 255, 255, 255};
 
 // The smallest rectangle around the pixels that were painted.
-TDeviceRect Painted(const TBitmap32& b) {
+TDeviceRect Painted(const TBitmap32& b)
+{
     TDeviceRect r{b.Width(), b.Height(), 0, 0};
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x)
@@ -30,13 +31,15 @@ TDeviceRect Painted(const TBitmap32& b) {
     return r.IsEmpty() ? TDeviceRect{} : r;
 }
 
-TEST(PictureView, DeviceRectangleRoundsEachEdgeHalvesToEven) {
+TEST(PictureView, DeviceRectangleRoundsEachEdgeHalvesToEven)
+{
     EXPECT_EQ(ViewDeviceRect(10, 20, 100, 50, 1, 1, 0, 0), (TDeviceRect{10, 20, 110, 70}));
     EXPECT_EQ(ViewDeviceRect(10.5L, 0.5L, 1, 1, 1, 1, 0, 0), (TDeviceRect{10, 0, 12, 2}));
     EXPECT_EQ(ViewDeviceRect(10, 20, 100, 50, 3, 3, 2, -60), (TDeviceRect{32, 0, 332, 150}));
 }
 
-TEST(PictureView, StretchesKeepsProportionsCentresOrClipsToTheView) {
+TEST(PictureView, StretchesKeepsProportionsCentresOrClipsToTheView)
+{
     const TBitmap32 picture = MakeBitmap(4, 2, {kRed, kRed, kRed, kRed, kRed, kRed, kRed, kRed});
     const TDeviceRect view{1, 1, 11, 11};
     const struct {
@@ -64,10 +67,11 @@ TEST(PictureView, StretchesKeepsProportionsCentresOrClipsToTheView) {
     TBitmap32 b(12, 12);
     TBitmapCanvas canvas(b);
     DrawPictureView(canvas, view, 1, 1, MakeBitmap(1, 4, {kRed, kRed, kRed, kRed}), {true, true, true});
-    EXPECT_EQ(Painted(b), (TDeviceRect{5, 1, 7, 11}));  // 2.5 pixels wide: 2, halves to even
+    EXPECT_EQ(Painted(b), (TDeviceRect{5, 1, 7, 11})); // 2.5 pixels wide: 2, halves to even
 }
 
-TEST(PictureView, TheTransparentColourIsLeftUnpainted) {
+TEST(PictureView, TheTransparentColourIsLeftUnpainted)
+{
     const TBitmap32 picture = MakeBitmap(2, 1, {kRed, kOpaqueWhite});
     TBitmap32 b(2, 1);
     TBitmapCanvas canvas(b);
@@ -78,11 +82,13 @@ TEST(PictureView, TheTransparentColourIsLeftUnpainted) {
 }
 
 // The stored form of a picture: class name, then the data (with its length first for JPEG and BMP).
-std::string Stored(const std::string& className, const std::string& data) {
+std::string Stored(const std::string& className, const std::string& data)
+{
     return static_cast<char>(className.size()) + className + data;
 }
 
-TEST(PictureView, APictureThatCannotBeDecodedStaysBlankAndSaysWhy) {
+TEST(PictureView, APictureThatCannotBeDecodedStaysBlankAndSaysWhy)
+{
     const std::string png = test::MakePng(1, 1, 8, 2, test::Bytes({255, 0, 0}));
     const std::string bmp = test::MakeBmp(2, 2, 24, 0, "", std::string(16, '\x7F'));
     std::string bmpLength;

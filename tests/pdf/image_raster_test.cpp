@@ -25,7 +25,8 @@ using test::MakeBitmap;
 
 const TReportRect kA4{0, 0, 793.7L, 1122.5L};
 
-TEST(RasterPlan, SizesTheBitmapOnePixelOverTheBoundsAndOffsetsTheDrawing) {
+TEST(RasterPlan, SizesTheBitmapOnePixelOverTheBoundsAndOffsetsTheDrawing)
+{
     const struct {
         const char* Name;
         TReportRect View, Bounds;
@@ -36,15 +37,55 @@ TEST(RasterPlan, SizesTheBitmapOnePixelOverTheBoundsAndOffsetsTheDrawing) {
     } cases[] = {
         {"picture", {10, 20, 100, 50}, {10, 20, 100, 50}, 1, 0, {10, 20, 100, 50}, 101, 51, -10, -20},
         {"optimised for print", {10, 20, 100, 50}, {10, 20, 100, 50}, 3, 0, {10, 20, 100, 50}, 303, 153, -30, -60},
-        {"barcode text overhanging both sides", {10, 20, 100, 50}, {0, 20, 120, 50}, 2, 2, {0, 20, 120, 50}, 242, 102,
-         2, -40},
-        {"bounds flush with the right side", {100, 20, 100, 50}, {80, 20, 120, 50}, 1, 0, {80, 20, 120, 50}, 121, 51,
-         -80, -20},
-        {"bounds flush with the left side", {100, 20, 100, 50}, {100, 20, 120, 50}, 1, 0, {100, 20, 120, 50}, 121, 51,
-         -100, -20},
-        {"halves to even", {10.5L, 20, 100.5L, 50}, {10.5L, 20, 100.5L, 50}, 3, 0, {10.5L, 20, 100.5L, 50}, 304, 153,
-         -32, -60},
-        {"cut at the page's edges", {700, -10, 200, 100}, {700, -10, 200, 100}, 1, 0, {700, 0, 93.7L, 90}, 95, 91, -700,
+        {"barcode text overhanging both sides",
+         {10, 20, 100, 50},
+         {0, 20, 120, 50},
+         2,
+         2,
+         {0, 20, 120, 50},
+         242,
+         102,
+         2,
+         -40},
+        {"bounds flush with the right side",
+         {100, 20, 100, 50},
+         {80, 20, 120, 50},
+         1,
+         0,
+         {80, 20, 120, 50},
+         121,
+         51,
+         -80,
+         -20},
+        {"bounds flush with the left side",
+         {100, 20, 100, 50},
+         {100, 20, 120, 50},
+         1,
+         0,
+         {100, 20, 120, 50},
+         121,
+         51,
+         -100,
+         -20},
+        {"halves to even",
+         {10.5L, 20, 100.5L, 50},
+         {10.5L, 20, 100.5L, 50},
+         3,
+         0,
+         {10.5L, 20, 100.5L, 50},
+         304,
+         153,
+         -32,
+         -60},
+        {"cut at the page's edges",
+         {700, -10, 200, 100},
+         {700, -10, 200, 100},
+         1,
+         0,
+         {700, 0, 93.7L, 90},
+         95,
+         91,
+         -700,
          0},
     };
     for (const auto& c : cases) {
@@ -64,7 +105,8 @@ TEST(RasterPlan, SizesTheBitmapOnePixelOverTheBoundsAndOffsetsTheDrawing) {
     EXPECT_TRUE(PlanRaster({900, 20, 100, 50}, {900, 20, 100, 50}, kA4, 1, 0).Empty());
 }
 
-TEST(RasterPlan, AHugeViewIsDrawnAtALowerScaleWithinTheLimits) {
+TEST(RasterPlan, AHugeViewIsDrawnAtALowerScaleWithinTheLimits)
+{
     const TReportRect hugePage{0, 0, 2e6L, 2e6L};
     const struct {
         const char* Name;
@@ -91,7 +133,8 @@ TEST(RasterPlan, AHugeViewIsDrawnAtALowerScaleWithinTheLimits) {
     EXPECT_EQ(onA4.PixelWidth, 2384);
 }
 
-TEST(SoftMask, HoldsTheAlphaBytesOnlyWhenTheDrawingLeftTransparency) {
+TEST(SoftMask, HoldsTheAlphaBytesOnlyWhenTheDrawingLeftTransparency)
+{
     EXPECT_FALSE(ExtractSoftMask(MakeBitmap(2, 1, {{255, 0, 0, 255}, {0, 0, 0, 0}})));
     EXPECT_FALSE(ExtractSoftMask(MakeBitmap(1, 1, {{255, 0, 0, 255}}, true)));
     EXPECT_EQ(ExtractSoftMask(MakeBitmap(2, 2, {{255, 0, 0, 255}, {0, 0, 0, 0}, {9, 0, 0, 9}, {1, 1, 1, 255}}, true)),
@@ -100,7 +143,7 @@ TEST(SoftMask, HoldsTheAlphaBytesOnlyWhenTheDrawingLeftTransparency) {
 
 // ---- a picture view's image as PDF tools see it ----
 
-constexpr long double kPageWidth = 200, kPageHeight = 100;  // report pixels: 150 x 75 points
+constexpr long double kPageWidth = 200, kPageHeight = 100; // report pixels: 150 x 75 points
 
 struct ViewImage {
     std::string Jpeg;
@@ -108,7 +151,8 @@ struct ViewImage {
     TRasterPlan Plan;
 };
 
-ViewImage RasterisePictureView(const TBitmap32& picture, const TReportRect& view) {
+ViewImage RasterisePictureView(const TBitmap32& picture, const TReportRect& view)
+{
     const TRasterPlan plan = PlanRaster(view, view, {0, 0, kPageWidth, kPageHeight}, 1, 0);
     TBitmap32 bitmap(plan.PixelWidth, plan.PixelHeight);
     TBitmapCanvas canvas(bitmap);
@@ -121,14 +165,17 @@ ViewImage RasterisePictureView(const TBitmap32& picture, const TReportRect& view
 }
 
 // Whitespace-separated words of a text.
-std::vector<std::string> Words(const std::string& text) {
+std::vector<std::string> Words(const std::string& text)
+{
     std::istringstream in(text);
     std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 
-TEST(ViewImages, OpaqueAndTranslucentPicturesComeOutAsJpegWithSoftMaskInAProtectedDocument) {
+TEST(ViewImages, OpaqueAndTranslucentPicturesComeOutAsJpegWithSoftMaskInAProtectedDocument)
+{
     // Left to right: opaque red, red at half cover (premultiplied), nothing.
     const TBitmap32 picture = MakeBitmap(3, 1, {{255, 0, 0, 255}, {128, 0, 0, 128}, {0, 0, 0, 0}}, true);
     const ViewImage opaque = RasterisePictureView(MakeBitmap(1, 1, {{0, 255, 0, 255}}), {10, 10, 30, 15});
@@ -153,8 +200,9 @@ TEST(ViewImages, OpaqueAndTranslucentPicturesComeOutAsJpegWithSoftMaskInAProtect
     const auto image = [&](const ViewImage& v, int mask) {
         const int n = pdf.Next();
         pdf.AddStream("/Type /XObject /Subtype /Image /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode"
-                      " /Width " + std::to_string(v.Plan.PixelWidth) + " /Height " +
-                          std::to_string(v.Plan.PixelHeight) + (mask ? " /SMask " + std::to_string(mask) + " 0 R" : ""),
+                      " /Width " +
+                          std::to_string(v.Plan.PixelWidth) + " /Height " + std::to_string(v.Plan.PixelHeight) +
+                          (mask ? " /SMask " + std::to_string(mask) + " 0 R" : ""),
                       security.EncryptStream(v.Jpeg, static_cast<std::uint32_t>(n)));
     };
     image(opaque, 0);
@@ -168,18 +216,18 @@ TEST(ViewImages, OpaqueAndTranslucentPicturesComeOutAsJpegWithSoftMaskInAProtect
     const auto list = test::RunProcess("/usr/bin/pdfimages", {"-list", "-upw", "u", "doc.pdf"}, dir.Path());
     ASSERT_EQ(list.exitCode, 0) << list.err;
     const std::vector<std::string> words = Words(list.out);
-    const auto row = [&](std::size_t i) {  // type, width, height, colour, components, bits, encoding of image i
-        const std::size_t at = 17 + 16 * i;  // past the heading and its rule, 16 words a row
+    const auto row = [&](std::size_t i) {   // type, width, height, colour, components, bits, encoding of image i
+        const std::size_t at = 17 + 16 * i; // past the heading and its rule, 16 words a row
         return words.size() >= at + 16 ? std::vector<std::string>(words.begin() + at + 2, words.begin() + at + 9)
-                                        : std::vector<std::string>{};
+                                       : std::vector<std::string>{};
     };
     EXPECT_EQ(row(0), (std::vector<std::string>{"image", "31", "16", "rgb", "3", "8", "jpeg"})) << list.out;
     EXPECT_EQ(row(1), (std::vector<std::string>{"image", "121", "51", "rgb", "3", "8", "jpeg"})) << list.out;
     EXPECT_EQ(row(2), (std::vector<std::string>{"smask", "121", "51", "gray", "1", "8", "image"})) << list.out;
 
     // Rendered at 96 dots per inch, one report pixel to one device pixel.
-    const auto render = test::RunProcess("/usr/bin/pdftoppm", {"-r", "96", "-png", "-upw", "u", "doc.pdf", "page"},
-                                         dir.Path());
+    const auto render =
+        test::RunProcess("/usr/bin/pdftoppm", {"-r", "96", "-png", "-upw", "u", "doc.pdf", "page"}, dir.Path());
     ASSERT_EQ(render.exitCode, 0) << render.err;
     const TBitmap32 page = DecodePng(test::ReadFileBytes(dir.Path() / "page-1.png"));
     ASSERT_EQ(page.Width(), 200);

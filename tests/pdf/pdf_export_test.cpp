@@ -37,7 +37,7 @@ protected:
         auto* line = new TfrxLineView(band);
         line->SetBounds(0, 40, 300, 0);
         line->ArrowEnd = true;
-        line->ArrowLength = 400;  // longer than the line
+        line->ArrowLength = 400; // longer than the line
         auto* shape = new TfrxShapeView(band);
         shape->SetBounds(320, 40, 60, 40);
         shape->Shape = skEllipse;
@@ -100,8 +100,8 @@ TEST_F(PdfExportTest, WritesAWellFormedA4DocumentWithItsText)
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     EXPECT_EQ(check.err, "");
     const auto info = Tool("pdfinfo", {Target().string()});
-    for (const char* line : {"PDF version:     1.5\n", "Page size:       595.5 x 842.25 pts", "Author:          Orvanta\n",
-                             "Pages:           1\n"})
+    for (const char* line : {"PDF version:     1.5\n", "Page size:       595.5 x 842.25 pts",
+                             "Author:          Orvanta\n", "Pages:           1\n"})
         EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
     const auto text = Tool("pdftotext", {Target().string(), "-"});
     EXPECT_NE(text.out.find("Pedido N\xC2\xBA 77 para Suministros Ib\xC3\xA9ricos"), std::string::npos) << text.out;
@@ -130,7 +130,7 @@ TEST_F(PdfExportTest, PinnedSourcesGiveTheSameBytesAndOneDate)
     };
     ASSERT_TRUE(Export(dir.Path() / "c.pdf", counted));
     EXPECT_EQ(readings, 1);
-    EXPECT_NE(test::ReadFileBytes(dir.Path() / "c.pdf"), a);  // a random identifier
+    EXPECT_NE(test::ReadFileBytes(dir.Path() / "c.pdf"), a); // a random identifier
 }
 
 TEST_F(PdfExportTest, LinksToMissingPlacesAreDroppedAndUrisEscaped)
@@ -166,7 +166,7 @@ public:
 TEST_F(PdfExportTest, AFailedExportLeavesNoFileAndNoTemporaryFile)
 {
     ASSERT_TRUE(f.Prepare());
-    struct rlimit saved{};
+    struct rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     BrokenViewExport pdf(nullptr);

@@ -60,7 +60,9 @@ TEST_F(PdfFontsTest, TextComesBackAsTypedFromEmbeddedSubsets)
     const fs::path pdf = Export();
 
     const std::string text = Tool("/usr/bin/pdftotext", {pdf.string(), "-"}).out;
-    for (const char* piece : {"Se\xC3\xB1" "al \xC2\xAB" "Obras\xC2\xBB: 24,90 \xE2\x82\xAC \xC3\xA1\xC3\xA9\xC3\xAD\xC3\xB3\xC3\xBA",
+    for (const char* piece : {"Se\xC3\xB1"
+                              "al \xC2\xAB"
+                              "Obras\xC2\xBB: 24,90 \xE2\x82\xAC \xC3\xA1\xC3\xA9\xC3\xAD\xC3\xB3\xC3\xBA",
                               "office", "Letra \xF0\x90\x8C\x80 antigua", "123"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
     // The Hebrew letters come back in reading order, whatever side the digits go.
@@ -69,14 +71,13 @@ TEST_F(PdfFontsTest, TextComesBackAsTypedFromEmbeddedSubsets)
     // Two faces, both Type0 over an embedded TrueType subset with a Unicode map.
     const std::string fonts = Tool("/usr/bin/pdffonts", {pdf.string()}).out;
     const std::regex row("\\n[A-Z]{6}\\+\\S+ +CID TrueType +Identity-H +yes yes yes ");
-    EXPECT_EQ(std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), row), std::sregex_iterator()), 2)
-        << fonts;
+    EXPECT_EQ(std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), row), std::sregex_iterator()), 2) << fonts;
 }
 
 TEST_F(PdfFontsTest, SubsetsLoadInFontToolsWithTheirChecksums)
 {
     Line("Sans", "Arial", u"Pedido N\u00ba 77");
-    Line("Composite", "DejaVu Sans", u"\u00c5ngstr\u00f6m \u01fa");  // accented capitals are composite glyphs
+    Line("Composite", "DejaVu Sans", u"\u00c5ngstr\u00f6m \u01fa"); // accented capitals are composite glyphs
     const fs::path pdf = Export();
     ASSERT_EQ(Tool("/usr/bin/mutool", {"extract", pdf.string()}).exitCode, 0);
     std::vector<std::string> files;
@@ -84,20 +85,19 @@ TEST_F(PdfFontsTest, SubsetsLoadInFontToolsWithTheirChecksums)
         if (entry.path().extension() == ".ttf")
             files.push_back(entry.path().string());
     ASSERT_EQ(files.size(), 2u);
-    const char* script =
-        "import sys\n"
-        "from fontTools.ttLib import TTFont\n"
-        "for path in sys.argv[1:]:\n"
-        "    font = TTFont(path, checkChecksums=2)\n"
-        "    loca = font['loca'].locations\n"
-        "    assert all(a <= b for a, b in zip(loca, loca[1:])), path\n"
-        "    glyf = font['glyf']\n"
-        "    for name in font.getGlyphOrder():\n"
-        "        g = glyf[name]\n"
-        "        if g.isComposite():\n"
-        "            for c in g.components:\n"
-        "                assert glyf[c.glyphName].numberOfContours != 0, (path, name, c.glyphName)\n"
-        "print('ok')\n";
+    const char* script = "import sys\n"
+                         "from fontTools.ttLib import TTFont\n"
+                         "for path in sys.argv[1:]:\n"
+                         "    font = TTFont(path, checkChecksums=2)\n"
+                         "    loca = font['loca'].locations\n"
+                         "    assert all(a <= b for a, b in zip(loca, loca[1:])), path\n"
+                         "    glyf = font['glyf']\n"
+                         "    for name in font.getGlyphOrder():\n"
+                         "        g = glyf[name]\n"
+                         "        if g.isComposite():\n"
+                         "            for c in g.components:\n"
+                         "                assert glyf[c.glyphName].numberOfContours != 0, (path, name, c.glyphName)\n"
+                         "print('ok')\n";
     std::vector<std::string> args = {"-c", script};
     args.insert(args.end(), files.begin(), files.end());
     const auto checked = Tool("/usr/bin/python3", args);
@@ -111,7 +111,9 @@ TEST_F(PdfFontsTest, APageLooksTheSameWithSubsetsAndWholeFonts)
     const fs::path subset = Export(true, "subset.pdf"), whole = Export(false, "whole.pdf");
     EXPECT_LT(fs::file_size(subset) * 3, fs::file_size(whole));
     for (const char* name : {"subset", "whole"})
-        ASSERT_EQ(Tool("/usr/bin/pdftoppm", {"-r", "100", "-png", "-singlefile", std::string(name) + ".pdf", name}).exitCode, 0);
+        ASSERT_EQ(
+            Tool("/usr/bin/pdftoppm", {"-r", "100", "-png", "-singlefile", std::string(name) + ".pdf", name}).exitCode,
+            0);
     EXPECT_EQ(test::ReadFileBytes(dir.Path() / "subset.png"), test::ReadFileBytes(dir.Path() / "whole.png"));
 }
 

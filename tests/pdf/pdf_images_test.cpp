@@ -74,7 +74,7 @@ protected:
         std::istringstream in(list.out);
         std::string line;
         std::getline(in, line);
-        std::getline(in, line);  // the heading and its rule
+        std::getline(in, line); // the heading and its rule
         std::vector<ImageRow> rows;
         while (std::getline(in, line)) {
             std::istringstream words(line);
@@ -112,13 +112,13 @@ TEST_F(PdfImagesTest, PicturesBecomeJpegImagesAtTheViewsSizeWithSoftMasksWhereTr
     EXPECT_EQ(Images(), (std::vector<ImageRow>{
                             {"1", "image", "101", "51", "rgb", "jpeg", "2"},
                             {"1", "image", "61", "31", "rgb", "jpeg", "4"},
-                            {"1", "smask", "61", "31", "gray", "image", "4"},  // listed with its image
+                            {"1", "smask", "61", "31", "gray", "image", "4"}, // listed with its image
                         }));
     // Placed over the view: 100 x 50 pixels are 75 x 37.5 points.
     EXPECT_NE(bytes.find("q\r\n75.00 0 0 37.50 7.50 "), std::string::npos);
     EXPECT_NE(bytes.find("/Matte [0 0 0]"), std::string::npos);
 
-    pdf.PrintOptimized = true;  // 288 dots per inch
+    pdf.PrintOptimized = true; // 288 dots per inch
     Export();
     const std::vector<ImageRow> fine = Images();
     ASSERT_EQ(fine.size(), 3u);
@@ -159,7 +159,7 @@ TEST_F(PdfImagesTest, ALogoOnTwentyPagesIsOneImageDrawnOnce)
     std::set<std::string> objects;
     for (const ImageRow& row : images)
         objects.insert(row.Object);
-    EXPECT_EQ(objects.size(), 2u);  // the logo (its mask listed with it) and the drawn view
+    EXPECT_EQ(objects.size(), 2u); // the logo (its mask listed with it) and the drawn view
     EXPECT_EQ(images[2], (ImageRow{"1", "image", "82", "42", "rgb", "jpeg", images[2].Object}));
     EXPECT_EQ(drawn, 1);
     const std::regex image("/Subtype /Image");
@@ -181,7 +181,7 @@ TEST_F(PdfImagesTest, PicturesThatCannotBeDrawnLeaveABlankPlaceAndSayWhy)
     // Each keeps its place on the page, blank.
     const std::vector<ImageRow> images = Images();
     ASSERT_EQ(images.size(), 3u);
-    EXPECT_EQ(images[0], images[1]);  // both blank, one image
+    EXPECT_EQ(images[0], images[1]); // both blank, one image
     EXPECT_NE(images[1].Object, images[2].Object);
 }
 
@@ -234,7 +234,7 @@ TEST(RenderedPictures, APictureOfAClassNotDecodedTravelsFromTheTemplateToTheErro
 <TfrxReport Version="5.1.12">
   <TfrxReportPage Name="Page1" PaperWidth="100" PaperHeight="50" PaperSize="256">
     <TfrxReportTitle Name="T" Height="60" Left="0" Top="0" Width="377">)" +
-                                                      element + R"(</TfrxReportTitle>
+                                                    element + R"(</TfrxReportTitle>
   </TfrxReportPage>
 </TfrxReport>)";
     std::ofstream(dir.Path() / "rows.json") << "{}";

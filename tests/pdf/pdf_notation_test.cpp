@@ -15,7 +15,8 @@ namespace {
 TEST(PdfNotation, NumbersHaveTwoDecimalsAndNoNonFiniteSpelling)
 {
     const std::pair<long double, const char*> cases[] = {
-        {12, "12.00"}, {0.5L, "0.50"}, {-2.5L, "-2.50"}, {28.8464725L, "28.85"}, {-0.001L, "0.00"}, {1e6L, "1000000.00"},
+        {12, "12.00"},          {0.5L, "0.50"},    {-2.5L, "-2.50"},
+        {28.8464725L, "28.85"}, {-0.001L, "0.00"}, {1e6L, "1000000.00"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(FormatNumber(value), text) << static_cast<double>(value);
@@ -28,7 +29,7 @@ TEST(PdfNotation, ColoursDashesAndPageColours)
     TPdfColorText color;
     EXPECT_EQ(color(0), "0 0 0");
     EXPECT_EQ(color(0xFFFFFF), "1 1 1");
-    EXPECT_EQ(color(0x0000FF), "1.00 0.00 0.00");  // the red byte is the lowest
+    EXPECT_EQ(color(0x0000FF), "1.00 0.00 0.00"); // the red byte is the lowest
     EXPECT_EQ(PageColorText(0x00FE8009), "0.03 0.50 0.99");
     EXPECT_EQ(DashPattern(fsDash, 1), "[6.00 ] 0 d");
     EXPECT_EQ(DashPattern(fsDashDot, 1), "[6.00 6.00 2.00 6.00 ] 0 d");
@@ -54,7 +55,7 @@ TEST(PageRange, SelectsPagesWithinTheDocument)
         std::vector<int> pages;
     };
     const Case cases[] = {
-        {"1,3-5", {1, 3, 4, 5}}, {"8-", {8, 9, 10}}, {" 2 , 4 ", {2, 4}}, {"5-3", {}},
+        {"1,3-5", {1, 3, 4, 5}},   {"8-", {8, 9, 10}}, {" 2 , 4 ", {2, 4}}, {"5-3", {}},
         {"9-2000000000", {9, 10}}, {"0,11", {}},
     };
     for (const Case& c : cases) {

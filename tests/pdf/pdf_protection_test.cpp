@@ -76,7 +76,7 @@ TEST_F(ProtectedExport, Rc4OpensWithEitherPasswordAndHidesEveryStringAndStream)
     pdf.OwnerPassword = "due\xF1o";
     pdf.ProtectionFlags = {ePrint, eCopy};
     const std::string bytes = Export("rc4.pdf");
-    EXPECT_EQ(bytes, Export("again.pdf"));  // pinned output stays comparable when protected too
+    EXPECT_EQ(bytes, Export("again.pdf")); // pinned output stays comparable when protected too
 
     for (const char* plain : {"secret", "Pedido", "example.org", "(Adobe)", "(Identity)", "D:2000", "FEFF"})
         EXPECT_EQ(bytes.find(plain), std::string::npos) << plain;
@@ -112,7 +112,7 @@ TEST_F(ProtectedExport, Aes256OpensInQpdfAndPdftotextWithItsPassword)
     pdf.Encryption = TPdfEncryptionKind::Aes256;
     const std::string bytes = Export("aes.pdf");
     EXPECT_EQ(bytes.find("secret"), std::string::npos);
-    EXPECT_EQ(bytes, Export("aes-again.pdf"));  // pinned: a fixed sequence stands in for random bytes
+    EXPECT_EQ(bytes, Export("aes-again.pdf")); // pinned: a fixed sequence stands in for random bytes
     const auto check = Tool("qpdf", {"--password=lector", "--check", "aes.pdf"});
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     EXPECT_EQ(Tool("qpdf", {"--password=lecto", "--check", "aes.pdf"}).exitCode, 2);
@@ -160,8 +160,8 @@ protected:
     std::string Path(const std::string& name) const { return (dir.Path() / name).string(); }
     test::ProcessResult Render(std::vector<std::string> extra)
     {
-        std::vector<std::string> args = {"render", Path("report.xml"), "--data", Path("rows.json"), "-o",
-                                         Path("out.pdf")};
+        std::vector<std::string> args = {"render", Path("report.xml"), "--data", Path("rows.json"),
+                                         "-o",     Path("out.pdf")};
         args.insert(args.end(), extra.begin(), extra.end());
         return test::RunReportTool(args);
     }
@@ -188,9 +188,8 @@ TEST_F(RenderProtection, PasswordsPermissionsAndEncryptionFromTheCommandLine)
         SCOPED_TRACE(c.Args[1]);
         const auto r = Render(c.Args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        const auto shown = test::RunProcess("/usr/bin/qpdf",
-                                            {std::string("--password=") + c.Password, "--show-encryption", "out.pdf"},
-                                            dir.Path());
+        const auto shown = test::RunProcess(
+            "/usr/bin/qpdf", {std::string("--password=") + c.Password, "--show-encryption", "out.pdf"}, dir.Path());
         EXPECT_EQ(shown.exitCode, 0) << shown.err;
         for (const char* line : c.Shown)
             EXPECT_NE(shown.out.find(line), std::string::npos) << line << shown.out;

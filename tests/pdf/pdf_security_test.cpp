@@ -22,19 +22,23 @@ using test::TempFolder;
 const std::string kFileId("\x01\x23\x45\x67\x89\xAB\xCD\xEF\xFE\xDC\xBA\x98\x76\x54\x32\x10", 16);
 
 // A fixed random source: 0, 1, 2, ... from Start on.
-TRandomSource CountingRandom(std::uint8_t start = 0) {
+TRandomSource CountingRandom(std::uint8_t start = 0)
+{
     return [next = start](std::uint8_t* out, std::size_t count) mutable {
-        for (std::size_t i = 0; i < count; ++i) out[i] = next++;
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = next++;
     };
 }
 
-std::string Hex(std::string_view digits) {
+std::string Hex(std::string_view digits)
+{
     std::string bytes;
     EXPECT_TRUE(HexToBin(digits, bytes));
     return bytes;
 }
 
-TEST(Rc4, MatchesTheKnownVectorsAndIgnoresKeysOfNoUsableLength) {
+TEST(Rc4, MatchesTheKnownVectorsAndIgnoresKeysOfNoUsableLength)
+{
     EXPECT_EQ(BinToHex(Rc4("Key", "Plaintext")), "BBF316E8D940AF0AD3");
     EXPECT_EQ(BinToHex(Rc4("Wiki", "pedia")), "1021BF0420");
     EXPECT_EQ(BinToHex(Rc4("Secret", "Attack at dawn")), "45A01F645FC35B383552544B9BF5");
@@ -48,7 +52,8 @@ TEST(Rc4, MatchesTheKnownVectorsAndIgnoresKeysOfNoUsableLength) {
     EXPECT_EQ(Rc4(std::string(256, 'k'), "x").size(), 1u);
 }
 
-TEST(Md5, MatchesTheKnownDigestsWholeOrInPartsAndStartsOver) {
+TEST(Md5, MatchesTheKnownDigestsWholeOrInPartsAndStartsOver)
+{
     EXPECT_EQ(BinToHex(Md5Bytes("")), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_EQ(BinToHex(Md5Bytes("abc")), "900150983CD24FB0D6963F7D28E17F72");
     TfrxMD5 md5;
@@ -58,11 +63,12 @@ TEST(Md5, MatchesTheKnownDigestsWholeOrInPartsAndStartsOver) {
     EXPECT_EQ(md5.Finish(), Md5(""));
 }
 
-TEST(PdfSecurity, PermissionsPaddingAndLiteralStrings) {
+TEST(PdfSecurity, PermissionsPaddingAndLiteralStrings)
+{
     EXPECT_EQ(PermissionValue(kPermitPrint | kPermitModify | kPermitCopy | kPermitAnnotate), -4);
     EXPECT_EQ(PermissionValue(0), -64);
     EXPECT_EQ(PermissionValue(kPermitPrint | kPermitCopy), -44);
-    EXPECT_EQ(PermissionValue(kPermitAnnotate | 0x30), -32);  // bits beyond the four are not permissions
+    EXPECT_EQ(PermissionValue(kPermitAnnotate | 0x30), -32); // bits beyond the four are not permissions
 
     const std::string padding = Hex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
     EXPECT_EQ(PadPassword(""), padding);
@@ -73,7 +79,8 @@ TEST(PdfSecurity, PermissionsPaddingAndLiteralStrings) {
               std::string("(a\\(b\\)c\\\\d\\ne\\rf\0g\x80)", 21));
 }
 
-TEST(PdfSecurity, Rc4EntriesFollowThePasswordsAndAnEmptyOwnerTakesTheUsers) {
+TEST(PdfSecurity, Rc4EntriesFollowThePasswordsAndAnEmptyOwnerTakesTheUsers)
+{
     TPdfSecurity userOnly({"lector", "", 15}, kFileId);
     TPdfSecurity both({"lector", "lector", 15}, kFileId);
     EXPECT_EQ(userOnly.O(), both.O());
@@ -91,7 +98,7 @@ TEST(PdfSecurity, Rc4EntriesFollowThePasswordsAndAnEmptyOwnerTakesTheUsers) {
     const std::string four = both.EncryptStream(data, 4);
     EXPECT_EQ(four.size(), data.size());
     EXPECT_NE(four, both.EncryptStream(data, 5));
-    EXPECT_EQ(both.EncryptStream(data, 4), four);  // each object starts its cipher afresh
+    EXPECT_EQ(both.EncryptStream(data, 4), four); // each object starts its cipher afresh
 
     const std::vector<std::string> lines = both.DictionaryLines();
     ASSERT_EQ(lines.size(), 9u);
@@ -102,7 +109,8 @@ TEST(PdfSecurity, Rc4EntriesFollowThePasswordsAndAnEmptyOwnerTakesTheUsers) {
     EXPECT_EQ(lines[8], ">>");
 }
 
-TEST(PdfSecurity, Aes256OutputIsFixedByTheRandomSource) {
+TEST(PdfSecurity, Aes256OutputIsFixedByTheRandomSource)
+{
     const TPdfSecuritySettings settings{"lector", "jefe", 15, TPdfEncryptionKind::Aes256};
     TPdfSecurity a(settings, kFileId, CountingRandom());
     TPdfSecurity b(settings, kFileId, CountingRandom());
@@ -116,7 +124,7 @@ TEST(PdfSecurity, Aes256OutputIsFixedByTheRandomSource) {
     EXPECT_EQ(a.UE().size(), 32u);
     EXPECT_EQ(a.Perms().size(), 16u);
     const std::string stream = a.EncryptStream("0123456789abcdef", 7);
-    EXPECT_EQ(stream.size(), 48u);  // vector, the data, a whole block of padding
+    EXPECT_EQ(stream.size(), 48u); // vector, the data, a whole block of padding
     EXPECT_EQ(stream, b.EncryptStream("0123456789abcdef", 7));
     EXPECT_EQ(a.EncryptStream("", 7).size(), 32u);
 }
@@ -125,7 +133,8 @@ TEST(PdfSecurity, Aes256OutputIsFixedByTheRandomSource) {
 
 // One page with one line of text and an information dictionary, written with
 // the given encryption.
-std::string ProtectedPdf(TPdfSecurity& security, const std::string& text, const std::u16string& title) {
+std::string ProtectedPdf(TPdfSecurity& security, const std::string& text, const std::u16string& title)
+{
     test::TinyPdf pdf;
     pdf.Add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.Add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -140,21 +149,25 @@ std::string ProtectedPdf(TPdfSecurity& security, const std::string& text, const 
 
 class ProtectedDocument : public ::testing::Test {
 protected:
-    std::string Write(TPdfSecurity& security) {
+    std::string Write(TPdfSecurity& security)
+    {
         const std::string pdf = ProtectedPdf(security, "Secret order 77", u"Pedido 77 \u00F1");
         std::ofstream(FDir.Path() / "doc.pdf", std::ios::binary) << pdf;
         return pdf;
     }
-    test::ProcessResult Run(const char* program, std::vector<std::string> args) {
+    test::ProcessResult Run(const char* program, std::vector<std::string> args)
+    {
         args.push_back("doc.pdf");
-        if (std::string(program) == "pdftotext") args.push_back("-");
+        if (std::string(program) == "pdftotext")
+            args.push_back("-");
         return RunProcess(std::string("/usr/bin/") + program, args, FDir.Path());
     }
 
     TempFolder FDir{"orvanta-security"};
 };
 
-TEST_F(ProtectedDocument, Rc4OpensWithEitherPasswordAndShowsItsRevisionAndPermissions) {
+TEST_F(ProtectedDocument, Rc4OpensWithEitherPasswordAndShowsItsRevisionAndPermissions)
+{
     // The owner password in the code page: n with tilde is byte F1, as in PDFDocEncoding.
     TPdfSecurity security({"lector", "due\xF1o", kPermitPrint | kPermitCopy}, kFileId);
     const std::string pdf = Write(security);
@@ -172,8 +185,8 @@ TEST_F(ProtectedDocument, Rc4OpensWithEitherPasswordAndShowsItsRevisionAndPermis
     EXPECT_NE(wrong.err.find("invalid password"), std::string::npos) << wrong.err;
 
     const auto shown = Run("qpdf", {"--password=lector", "--show-encryption"});
-    for (const char* line : {"R = 3\n", "P = -44\n", "print low resolution: allowed\n",
-                             "modify other: not allowed\n", "extract for any purpose: allowed\n"})
+    for (const char* line : {"R = 3\n", "P = -44\n", "print low resolution: allowed\n", "modify other: not allowed\n",
+                             "extract for any purpose: allowed\n"})
         EXPECT_NE(shown.out.find(line), std::string::npos) << line << shown.out;
 
     EXPECT_NE(Run("pdftotext", {"-upw", "lector"}).out.find("Secret order 77"), std::string::npos);
@@ -182,7 +195,8 @@ TEST_F(ProtectedDocument, Rc4OpensWithEitherPasswordAndShowsItsRevisionAndPermis
     EXPECT_NE(info.out.find("Producer:        Orvanta"), std::string::npos) << info.out;
 }
 
-TEST_F(ProtectedDocument, Rc4WithOnlyAUserPasswordOpensWithIt) {
+TEST_F(ProtectedDocument, Rc4WithOnlyAUserPasswordOpensWithIt)
+{
     TPdfSecurity security({"lector", "", 15}, kFileId);
     Write(security);
     const auto shown = Run("qpdf", {"--password=lector", "--show-encryption"});
@@ -191,7 +205,8 @@ TEST_F(ProtectedDocument, Rc4WithOnlyAUserPasswordOpensWithIt) {
     EXPECT_NE(shown.out.find("Supplied password is owner password"), std::string::npos) << shown.out;
 }
 
-TEST_F(ProtectedDocument, Aes256OpensWithItsPasswordsInQpdfAndPdftotext) {
+TEST_F(ProtectedDocument, Aes256OpensWithItsPasswordsInQpdfAndPdftotext)
+{
     TPdfSecurity security({"lector", "jefe", kPermitPrint, TPdfEncryptionKind::Aes256}, kFileId);
     const std::string pdf = Write(security);
     EXPECT_EQ(pdf.find("Secret order"), std::string::npos);

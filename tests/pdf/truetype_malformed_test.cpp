@@ -21,23 +21,27 @@ struct MalformedCase {
     Patch Apply;
 };
 
-std::size_t Field(const std::string& bytes, const char* tag, std::size_t offset) {
+std::size_t Field(const std::string& bytes, const char* tag, std::size_t offset)
+{
     return Entry(bytes, tag).offset + offset;
 }
 
 // Where the long-form loca entry of Glyph lies.
-std::size_t LocaEntry(const std::string& bytes, std::size_t glyph) {
+std::size_t LocaEntry(const std::string& bytes, std::size_t glyph)
+{
     return Field(bytes, "loca", 4 * glyph);
 }
 
 // Where the glyph id of a composite glyph's first component lies: after the
 // 10-byte glyph header and the component's flags.
-std::size_t FirstComponent(const TrueTypeFont& font, std::uint16_t glyph) {
+std::size_t FirstComponent(const TrueTypeFont& font, std::uint16_t glyph)
+{
     return GlyphOffset(font, glyph) + 10 + 2;
 }
 
 // Composite glyphs of Font, in id order, whose components are all simple.
-std::vector<std::uint16_t> PlainComposites(const TrueTypeFont& font) {
+std::vector<std::uint16_t> PlainComposites(const TrueTypeFont& font)
+{
     std::vector<std::uint16_t> found;
     for (std::uint16_t g = 0; g < font.NumGlyphs(); ++g) {
         const auto parts = ttf::glyf::Components(font.Glyph(g), g);
@@ -49,24 +53,41 @@ std::vector<std::uint16_t> PlainComposites(const TrueTypeFont& font) {
     return found;
 }
 
-Patch Cut(std::size_t size, std::string message) {
-    return [=](std::string& b, auto&) { b.resize(size); return message; };
+Patch Cut(std::size_t size, std::string message)
+{
+    return [=](std::string& b, auto&) {
+        b.resize(size);
+        return message;
+    };
 }
 
-Patch SetTableU16(const char* tag, std::size_t offset, std::uint16_t value, std::string message) {
-    return [=](std::string& b, auto&) { SetU16(b, Field(b, tag, offset), value); return message; };
+Patch SetTableU16(const char* tag, std::size_t offset, std::uint16_t value, std::string message)
+{
+    return [=](std::string& b, auto&) {
+        SetU16(b, Field(b, tag, offset), value);
+        return message;
+    };
 }
 
-Patch SetTableLength(const char* tag, std::uint32_t length, std::string message) {
-    return [=](std::string& b, auto&) { SetU32(b, Entry(b, tag).record + 12, length); return message; };
+Patch SetTableLength(const char* tag, std::uint32_t length, std::string message)
+{
+    return [=](std::string& b, auto&) {
+        SetU32(b, Entry(b, tag).record + 12, length);
+        return message;
+    };
 }
 
-Patch RenameTable(const char* tag, const char* newTag, std::string message) {
-    return [=](std::string& b, auto&) { b.replace(Entry(b, tag).record, 4, newTag); return message; };
+Patch RenameTable(const char* tag, const char* newTag, std::string message)
+{
+    return [=](std::string& b, auto&) {
+        b.replace(Entry(b, tag).record, 4, newTag);
+        return message;
+    };
 }
 
 // The bytes become a collection of the font twice, then Then patches that.
-Patch InCollection(std::function<std::string(std::string&)> then) {
+Patch InCollection(std::function<std::string(std::string&)> then)
+{
     return [=](std::string& b, auto&) {
         b = MakeCollection({b, b});
         return then(b);
@@ -82,25 +103,43 @@ const MalformedCase kCases[] = {
          std::string tag;
          for (const std::string& t : DirectoryTags(b)) {
              const DirectoryEntry e = Entry(b, t);
-             if (tag.empty() && e.offset + e.length > half) tag = t;
+             if (tag.empty() && e.offset + e.length > half)
+                 tag = t;
          }
          b.resize(half);
          return "Font table '" + tag + "' lies outside the font data";
      }},
     {"UnknownSignature", kLiberationSans, 0,
-     [](std::string& b, auto&) { b.replace(0, 4, "abcd"); return std::string("TrueType font format error"); }},
+     [](std::string& b, auto&) {
+         b.replace(0, 4, "abcd");
+         return std::string("TrueType font format error");
+     }},
     {"CffOutlines", kLiberationSans, 0,
-     [](std::string& b, auto&) { b.replace(0, 4, "OTTO"); return std::string("The font has no TrueType outlines"); }},
-    {"SecondFaceOfSingleFont", kLiberationSans, 1, [](std::string&, auto&) { return std::string("Font file has no face 1"); }},
-    {"CollectionVersion", kCaladea, 0,
-     InCollection([](std::string& b) { SetU32(b, 4, 0x00030000); return std::string("Unknown font collection version"); })},
-    {"CollectionCountPastEnd", kCaladea, 0,
-     InCollection([](std::string& b) { SetU32(b, 8, 0x40000000); return std::string("Font collection header is cut short"); })},
-    {"CollectionFaceMissing", kCaladea, 2, InCollection([](std::string&) { return std::string("Font file has no face 2"); })},
-    {"CollectionOffsetPastEnd", kCaladea, 1,
-     InCollection([](std::string& b) { SetU32(b, 16, std::uint32_t(b.size())); return std::string("TrueType table directory is cut short"); })},
+     [](std::string& b, auto&) {
+         b.replace(0, 4, "OTTO");
+         return std::string("The font has no TrueType outlines");
+     }},
+    {"SecondFaceOfSingleFont", kLiberationSans, 1,
+     [](std::string&, auto&) { return std::string("Font file has no face 1"); }},
+    {"CollectionVersion", kCaladea, 0, InCollection([](std::string& b) {
+         SetU32(b, 4, 0x00030000);
+         return std::string("Unknown font collection version");
+     })},
+    {"CollectionCountPastEnd", kCaladea, 0, InCollection([](std::string& b) {
+         SetU32(b, 8, 0x40000000);
+         return std::string("Font collection header is cut short");
+     })},
+    {"CollectionFaceMissing", kCaladea, 2,
+     InCollection([](std::string&) { return std::string("Font file has no face 2"); })},
+    {"CollectionOffsetPastEnd", kCaladea, 1, InCollection([](std::string& b) {
+         SetU32(b, 16, std::uint32_t(b.size()));
+         return std::string("TrueType table directory is cut short");
+     })},
     {"TableCountPastEnd", kLiberationSans, 0,
-     [](std::string& b, auto&) { SetU16(b, 4, 0xFFFF); return std::string("TrueType table directory is cut short"); }},
+     [](std::string& b, auto&) {
+         SetU16(b, 4, 0xFFFF);
+         return std::string("TrueType table directory is cut short");
+     }},
     {"TableOffsetPastEnd", kLiberationSans, 0,
      [](std::string& b, auto&) {
          SetU32(b, Entry(b, "glyf").record + 8, std::uint32_t(b.size()));
@@ -124,7 +163,8 @@ const MalformedCase kCases[] = {
     {"GlyphCountPastLoca", kLiberationSans, 0, SetTableU16("maxp", 4, 0xFFFF, "Font table 'loca' is cut short")},
     {"NoHorizontalMetrics", kLiberationSans, 0, SetTableU16("hhea", 34, 0, "Font has no horizontal metrics")},
     {"MetricsCountPastHmtx", kLiberationSans, 0, SetTableU16("hhea", 34, 0xFFFF, "Font table 'hmtx' is cut short")},
-    {"NameRecordPastStorage", kLiberationSans, 0, SetTableU16("name", 6 + 10, 0xFFFF, "Font table 'name' is cut short")},
+    {"NameRecordPastStorage", kLiberationSans, 0,
+     SetTableU16("name", 6 + 10, 0xFFFF, "Font table 'name' is cut short")},
     {"Os2Version2Cut", kLiberationSans, 0, SetTableLength("OS/2", 80, "Font table 'OS/2' is cut short")},
     {"PostCut", kLiberationSans, 0, SetTableLength("post", 16, "Font table 'post' is cut short")},
     {"LocaOutOfOrder", kLiberationSans, 0,
@@ -178,7 +218,8 @@ const MalformedCase kCases[] = {
      [](std::string& b, auto& glyphs) {
          const TrueTypeFont font(b);
          const std::vector<std::uint16_t> chain = PlainComposites(font);
-         for (int i = 0; i < kMaxCompositeDepth; ++i) SetU16(b, FirstComponent(font, chain[i]), chain[i + 1]);
+         for (int i = 0; i < kMaxCompositeDepth; ++i)
+             SetU16(b, FirstComponent(font, chain[i]), chain[i + 1]);
          glyphs = {chain[0]};
          return "Composite glyphs nest deeper than " + std::to_string(kMaxCompositeDepth) + " levels";
      }},
@@ -186,7 +227,8 @@ const MalformedCase kCases[] = {
 
 class TrueTypeMalformedTest : public ::testing::TestWithParam<MalformedCase> {};
 
-TEST_P(TrueTypeMalformedTest, RaisesItsMessage) {
+TEST_P(TrueTypeMalformedTest, RaisesItsMessage)
+{
     const MalformedCase& c = GetParam();
     std::string bytes = FontBytes(c.File);
     std::vector<std::uint16_t> glyphs{36, 37, 38};
@@ -204,11 +246,13 @@ INSTANTIATE_TEST_SUITE_P(Fonts, TrueTypeMalformedTest, ::testing::ValuesIn(kCase
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // One level less than the limit still subsets.
-TEST(TrueTypeMalformed, CompositesAtTheDepthLimitPass) {
+TEST(TrueTypeMalformed, CompositesAtTheDepthLimitPass)
+{
     std::string bytes = FontBytes(kDejaVuSans);
     const TrueTypeFont original(bytes);
     const std::vector<std::uint16_t> chain = PlainComposites(original);
-    for (int i = 0; i + 1 < kMaxCompositeDepth; ++i) SetU16(bytes, FirstComponent(original, chain[i]), chain[i + 1]);
+    for (int i = 0; i + 1 < kMaxCompositeDepth; ++i)
+        SetU16(bytes, FirstComponent(original, chain[i]), chain[i + 1]);
     const TrueTypeFont font(bytes);
     const std::vector<std::uint16_t> glyphs{chain[0]};
     EXPECT_GE(TrueTypeSubset(font, glyphs).Glyphs().size(), std::size_t(kMaxCompositeDepth) + 1);

@@ -11,15 +11,17 @@
 namespace orv::test {
 namespace {
 
-std::vector<std::uint16_t> EveryNth(std::uint16_t first, std::uint16_t last, std::uint16_t step) {
+std::vector<std::uint16_t> EveryNth(std::uint16_t first, std::uint16_t last, std::uint16_t step)
+{
     std::vector<std::uint16_t> glyphs;
-    for (std::uint32_t g = first; g <= last; g += step) glyphs.push_back(std::uint16_t(g));
+    for (std::uint32_t g = first; g <= last; g += step)
+        glyphs.push_back(std::uint16_t(g));
     return glyphs;
 }
 
 struct SubsetCase {
     const char* Name;
-    std::vector<std::filesystem::path> Files;  // more than one: a collection of them
+    std::vector<std::filesystem::path> Files; // more than one: a collection of them
     unsigned Face;
     std::vector<std::uint16_t> Glyphs;
 };
@@ -29,11 +31,13 @@ class TrueTypeSubsetTest : public ::testing::TestWithParam<SubsetCase> {};
 // fontTools reads the subset with its checksums verified and finds loca
 // ascending, every needed glyph (components of components too) drawn as in
 // the source, every other glyph empty, and the metrics unchanged.
-TEST_P(TrueTypeSubsetTest, PassesFontTools) {
+TEST_P(TrueTypeSubsetTest, PassesFontTools)
+{
     const SubsetCase& c = GetParam();
     TempFolder folder("truetype-subset");
     std::vector<std::string> fonts;
-    for (const auto& file : c.Files) fonts.push_back(FontBytes(file));
+    for (const auto& file : c.Files)
+        fonts.push_back(FontBytes(file));
     const std::string bytes = fonts.size() == 1 ? fonts[0] : MakeCollection(fonts);
     WriteBytes(folder.Path() / "source", bytes);
 
@@ -44,33 +48,40 @@ TEST_P(TrueTypeSubsetTest, PassesFontTools) {
     EXPECT_EQ(U32At(subset, 0), 0x00010000u);
 
     std::string list;
-    for (std::uint16_t g : c.Glyphs) list += std::to_string(g) + ",";
+    for (std::uint16_t g : c.Glyphs)
+        list += std::to_string(g) + ",";
     EXPECT_EQ(RunFontTools("verify_subset.py", {"source", std::to_string(c.Face), "subset", list}, folder.Path()),
               "ok\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faces, TrueTypeSubsetTest,
-    ::testing::Values(
-        // Ids past the font's glyphs are skipped.
-        SubsetCase{"LiberationSans", {kLiberationSans}, 0, [] {
-                       auto g = EveryNth(0, 600, 5);
-                       g.push_back(65535);
-                       return g;
-                   }()},
-        // Composites of composites: 267 is n with an apostrophe that is itself a composite.
-        SubsetCase{"DejaVuSansComposites", {kDejaVuSans}, 0, [] {
-                       auto g = EveryNth(3, 6200, 11);
-                       g.push_back(267);
-                       return g;
-                   }()},
-        SubsetCase{"ShortLocaWithSignature", {kCaladea}, 0, EveryNth(1, 400, 3)},
-        SubsetCase{"FaceOfCollection", {kCaladea, kCaladeaBold}, 1, EveryNth(30, 80, 1)},
-        SubsetCase{"NotdefOnly", {kCarlito}, 0, {}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Faces, TrueTypeSubsetTest,
+                         ::testing::Values(
+                             // Ids past the font's glyphs are skipped.
+                             SubsetCase{"LiberationSans",
+                                        {kLiberationSans},
+                                        0,
+                                        [] {
+                                            auto g = EveryNth(0, 600, 5);
+                                            g.push_back(65535);
+                                            return g;
+                                        }()},
+                             // Composites of composites: 267 is n with an apostrophe that is itself a composite.
+                             SubsetCase{"DejaVuSansComposites",
+                                        {kDejaVuSans},
+                                        0,
+                                        [] {
+                                            auto g = EveryNth(3, 6200, 11);
+                                            g.push_back(267);
+                                            return g;
+                                        }()},
+                             SubsetCase{"ShortLocaWithSignature", {kCaladea}, 0, EveryNth(1, 400, 3)},
+                             SubsetCase{"FaceOfCollection", {kCaladea, kCaladeaBold}, 1, EveryNth(30, 80, 1)},
+                             SubsetCase{"NotdefOnly", {kCarlito}, 0, {}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // A composite's components are kept however deeply composites nest.
-TEST(TrueTypeSubset, ClosesCompositesTransitively) {
+TEST(TrueTypeSubset, ClosesCompositesTransitively)
+{
     const TrueTypeFont face(FontBytes(kDejaVuSans));
     const std::uint16_t napostrophe = 267, n = 81, apostrophe = 638;
     const std::vector<std::uint16_t> apostropheParts = ttf::glyf::Components(face.Glyph(apostrophe), apostrophe);
@@ -88,7 +99,8 @@ TEST(TrueTypeSubset, ClosesCompositesTransitively) {
 // one (short form) half the glyf length; dropping the signature and the
 // layout tables takes four tables off the directory and its search fields
 // follow.
-TEST(TrueTypeSubset, NotdefOnlyWithShortLoca) {
+TEST(TrueTypeSubset, NotdefOnlyWithShortLoca)
+{
     const std::string source = FontBytes(kCaladea);
     const TrueTypeFont face(source);
     const std::string bytes = TrueTypeSubset(face, {}).Build();
@@ -100,13 +112,14 @@ TEST(TrueTypeSubset, NotdefOnlyWithShortLoca) {
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(DirectoryTags(bytes), tags);
     ASSERT_EQ(tags.size(), 14u);
-    EXPECT_EQ(U16At(bytes, 6), 128);  // searchRange
-    EXPECT_EQ(U16At(bytes, 8), 3);    // entrySelector
-    EXPECT_EQ(U16At(bytes, 10), 96);  // rangeShift
+    EXPECT_EQ(U16At(bytes, 6), 128); // searchRange
+    EXPECT_EQ(U16At(bytes, 8), 3);   // entrySelector
+    EXPECT_EQ(U16At(bytes, 10), 96); // rangeShift
 
     EXPECT_TRUE(subset.ChecksumMismatches().empty());
     EXPECT_EQ(subset.Glyph(0), face.Glyph(0));
-    for (std::uint16_t g = 1; g < subset.NumGlyphs(); ++g) ASSERT_TRUE(subset.Glyph(g).empty()) << g;
+    for (std::uint16_t g = 1; g < subset.NumGlyphs(); ++g)
+        ASSERT_TRUE(subset.Glyph(g).empty()) << g;
     const DirectoryEntry loca = Entry(bytes, "loca"), glyf = Entry(bytes, "glyf");
     EXPECT_EQ(loca.length, 2u * (face.NumGlyphs() + 1));
     EXPECT_EQ(U16At(bytes, loca.offset + loca.length - 2) * 2u, glyf.length);
@@ -115,7 +128,8 @@ TEST(TrueTypeSubset, NotdefOnlyWithShortLoca) {
 
 // The tag is six capital letters, the same for the same subset, and
 // different for another glyph set, another face of a collection or another variant.
-TEST(TrueTypeSubset, TagFollowsFaceGlyphsAndFaceIndex) {
+TEST(TrueTypeSubset, TagFollowsFaceGlyphsAndFaceIndex)
+{
     const std::string font = FontBytes(kLiberationSans);
     const TrueTypeFont face(font);
     const std::string collection = MakeCollection({font, font});
@@ -134,7 +148,8 @@ TEST(TrueTypeSubset, TagFollowsFaceGlyphsAndFaceIndex) {
 }
 
 // A subset is built afresh from the content, whatever the source's stored checksums said.
-TEST(TrueTypeSubset, ChecksumsComputedAfresh) {
+TEST(TrueTypeSubset, ChecksumsComputedAfresh)
+{
     std::string bytes = FontBytes(kLiberationSans);
     SetU32(bytes, Entry(bytes, "cmap").record + 4, 0);
     const TrueTypeFont face(bytes);

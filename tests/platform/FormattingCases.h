@@ -12,7 +12,8 @@ struct PictureCase {
     Value value;
     const char* expected;
 
-    friend std::ostream& operator<<(std::ostream& out, const PictureCase& c) {
+    friend std::ostream& operator<<(std::ostream& out, const PictureCase& c)
+    {
         return out << '"' << c.picture << "\" -> \"" << c.expected << '"';
     }
 };

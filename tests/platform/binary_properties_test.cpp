@@ -10,12 +10,21 @@
 namespace orv {
 namespace {
 
-TEST(BinaryProperties, WritesNameTypeCountAndBytesAndReadsThemBack) {
+TEST(BinaryProperties, WritesNameTypeCountAndBytesAndReadsThemBack)
+{
     TBinaryPropertyWriter writer;
     writer.WriteBinary("Data", std::string("\x01\x00\xFF", 3));
     writer.WriteBinary("More", "");
-    EXPECT_EQ(writer.Data(), std::string("\x04" "Data" "\x0A" "\x03\x00\x00\x00" "\x01\x00\xFF"
-                                         "\x04" "More" "\x0A" "\x00\x00\x00\x00", 23));
+    EXPECT_EQ(writer.Data(), std::string("\x04"
+                                         "Data"
+                                         "\x0A"
+                                         "\x03\x00\x00\x00"
+                                         "\x01\x00\xFF"
+                                         "\x04"
+                                         "More"
+                                         "\x0A"
+                                         "\x00\x00\x00\x00",
+                                         23));
     EXPECT_EQ(BinToHex(writer.Data().substr(0, 10)), "04446174610A03000000");
 
     TBinaryPropertyReader reader(writer.Data());
@@ -30,18 +39,40 @@ TEST(BinaryProperties, WritesNameTypeCountAndBytesAndReadsThemBack) {
     EXPECT_FALSE(reader.Failed());
 }
 
-TEST(BinaryProperties, ABlockThatDoesNotReadWholeEndsAndSaysSo) {
+TEST(BinaryProperties, ABlockThatDoesNotReadWholeEndsAndSaysSo)
+{
     const struct {
         std::string Block;
         bool Failed;
     } cases[] = {
         {"", false},
-        {std::string(1, '\0'), false},                             // an empty name ends the list
-        {"\x04" "Dat", true},                                      // name cut short
-        {"\x04" "Data", true},                                     // no type byte
-        {std::string("\x04" "Data" "\x06" "\x01\x00\x00\x00" "x", 11), true},  // a type not read here
-        {std::string("\x04" "Data" "\x0A" "\x02\x00", 8), true},               // count cut short
-        {std::string("\x04" "Data" "\x0A" "\x05\x00\x00\x00" "abc", 12), true},  // bytes cut short
+        {std::string(1, '\0'), false}, // an empty name ends the list
+        {"\x04"
+         "Dat",
+         true}, // name cut short
+        {"\x04"
+         "Data",
+         true}, // no type byte
+        {std::string("\x04"
+                     "Data"
+                     "\x06"
+                     "\x01\x00\x00\x00"
+                     "x",
+                     11),
+         true}, // a type not read here
+        {std::string("\x04"
+                     "Data"
+                     "\x0A"
+                     "\x02\x00",
+                     8),
+         true}, // count cut short
+        {std::string("\x04"
+                     "Data"
+                     "\x0A"
+                     "\x05\x00\x00\x00"
+                     "abc",
+                     12),
+         true}, // bytes cut short
     };
     for (const auto& c : cases) {
         TBinaryPropertyReader reader(c.Block);
@@ -51,7 +82,8 @@ TEST(BinaryProperties, ABlockThatDoesNotReadWholeEndsAndSaysSo) {
     }
 }
 
-TEST(BinaryProperties, NamesAreCheckedAndHexDigitsRead) {
+TEST(BinaryProperties, NamesAreCheckedAndHexDigitsRead)
+{
     TBinaryPropertyWriter writer;
     EXPECT_EQ(test::MessageOf([&] { writer.WriteBinary("", "x"); }), "Invalid binary property name ''");
     EXPECT_EQ(test::MessageOf([&] { writer.WriteBinary(std::string(256, 'a'), "x"); }),
@@ -63,5 +95,5 @@ TEST(BinaryProperties, NamesAreCheckedAndHexDigitsRead) {
     EXPECT_FALSE(HexToBin("0g", data));
 }
 
-}  // namespace
-}  // namespace orv
+} // namespace
+} // namespace orv

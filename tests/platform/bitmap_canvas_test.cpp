@@ -13,16 +13,18 @@ namespace {
 
 using test::MakeBitmap;
 
-constexpr TRGBA kWhite{255, 255, 255, 0};  // untouched
+constexpr TRGBA kWhite{255, 255, 255, 0}; // untouched
 constexpr TRGBA kRed{255, 0, 0, 255};
 constexpr TRGBA kBlue{0, 0, 255, 255};
 constexpr TRGBA kBlack{0, 0, 0, 255};
 
 // The bitmap as rows of letters: '.' untouched, 'r' red, 'b' blue, 'k' black, '?' other.
-std::string Art(const TBitmap32& b) {
+std::string Art(const TBitmap32& b)
+{
     std::string out;
     for (int y = 0; y < b.Height(); ++y) {
-        if (y > 0) out += '|';
+        if (y > 0)
+            out += '|';
         for (int x = 0; x < b.Width(); ++x) {
             const TRGBA& p = b.Pixel(x, y);
             out += p == kWhite ? '.' : p == kRed ? 'r' : p == kBlue ? 'b' : p == kBlack ? 'k' : '?';
@@ -31,7 +33,8 @@ std::string Art(const TBitmap32& b) {
     return out;
 }
 
-TEST(Bitmap, StartsWhiteAndUntouchedAndRefusesSizesBeyondTheLimit) {
+TEST(Bitmap, StartsWhiteAndUntouchedAndRefusesSizesBeyondTheLimit)
+{
     TBitmap32 b(3, 2);
     EXPECT_EQ(Art(b), "...|...");
     EXPECT_FALSE(b.HasAlpha());
@@ -56,10 +59,11 @@ TEST(Bitmap, StartsWhiteAndUntouchedAndRefusesSizesBeyondTheLimit) {
     EXPECT_NO_THROW(CheckBitmapSize(10000, 4000));
 }
 
-TEST(Canvas, FillsSolidlyInsideTheClipAndNotWithAClearBrush) {
+TEST(Canvas, FillsSolidlyInsideTheClipAndNotWithAClearBrush)
+{
     TBitmap32 b(5, 3);
     TBitmapCanvas canvas(b);
-    canvas.Brush.Color = 0x0000FF;  // red in the low byte
+    canvas.Brush.Color = 0x0000FF; // red in the low byte
     canvas.FillRect({-3, -3, 2, 2});
     EXPECT_EQ(Art(b), "rr...|rr...|.....");
     {
@@ -72,15 +76,16 @@ TEST(Canvas, FillsSolidlyInsideTheClipAndNotWithAClearBrush) {
     canvas.Brush.Style = TCanvasBrushStyle::Clear;
     canvas.FillRect(b.Bounds());
     EXPECT_EQ(Art(b), "rr...|rr.bb|...bb");
-    canvas.Brush = {static_cast<TColor>(0x80000008), TCanvasBrushStyle::Solid};  // clWindowText
+    canvas.Brush = {static_cast<TColor>(0x80000008), TCanvasBrushStyle::Solid}; // clWindowText
     canvas.FillRect({0, 0, 1, 1});
     EXPECT_EQ(b.Pixel(0, 0), kBlack);
 }
 
-TEST(Canvas, HatchedBrushesPaintTheirLinesOnAnEightPixelGrid) {
+TEST(Canvas, HatchedBrushesPaintTheirLinesOnAnEightPixelGrid)
+{
     const struct {
         TCanvasBrushStyle Style;
-        const char* Art;  // the first 9 x 3 pixels
+        const char* Art; // the first 9 x 3 pixels
     } cases[] = {
         {TCanvasBrushStyle::Horizontal, "kkkkkkkkk|.........|........."},
         {TCanvasBrushStyle::Vertical, "k.......k|k.......k|k.......k"},
@@ -104,7 +109,8 @@ TEST(Canvas, HatchedBrushesPaintTheirLinesOnAnEightPixelGrid) {
     EXPECT_EQ(Art(b), "........k|........k");
 }
 
-TEST(Canvas, ScalesAPictureIntoItsRectangleClipped) {
+TEST(Canvas, ScalesAPictureIntoItsRectangleClipped)
+{
     const TBitmap32 picture = MakeBitmap(2, 2, {kRed, kBlue, kBlue, kBlack});
     TBitmap32 b(5, 5);
     TBitmapCanvas canvas(b);
@@ -114,7 +120,7 @@ TEST(Canvas, ScalesAPictureIntoItsRectangleClipped) {
 
     TBitmap32 shrunk(1, 1);
     TBitmapCanvas(shrunk).DrawPicture({0, 0, 1, 1}, MakeBitmap(3, 1, {kRed, kBlue, kBlack}));
-    EXPECT_EQ(Art(shrunk), "b");  // the pixel under the centre
+    EXPECT_EQ(Art(shrunk), "b"); // the pixel under the centre
 
     TBitmap32 clipped(4, 2);
     TBitmapCanvas clippedCanvas(clipped);
@@ -123,7 +129,8 @@ TEST(Canvas, ScalesAPictureIntoItsRectangleClipped) {
     EXPECT_EQ(Art(clipped), ".rb.|....");
 }
 
-TEST(Canvas, LeavesTheTransparentColourUnpaintedAndSmoothsWhenAsked) {
+TEST(Canvas, LeavesTheTransparentColourUnpaintedAndSmoothsWhenAsked)
+{
     const TBitmap32 picture = MakeBitmap(2, 1, {kRed, {255, 255, 255, 255}});
     TBitmap32 b(4, 1);
     TBitmapCanvas canvas(b);
@@ -133,15 +140,15 @@ TEST(Canvas, LeavesTheTransparentColourUnpaintedAndSmoothsWhenAsked) {
     EXPECT_EQ(Art(b), "rrbb");
 
     TBitmap32 smooth(1, 1);
-    TBitmapCanvas(smooth).DrawPicture({0, 0, 1, 1}, MakeBitmap(2, 1, {kBlack, {255, 255, 255, 255}}),
-                                      {false, 0, true});
+    TBitmapCanvas(smooth).DrawPicture({0, 0, 1, 1}, MakeBitmap(2, 1, {kBlack, {255, 255, 255, 255}}), {false, 0, true});
     EXPECT_EQ(smooth.Pixel(0, 0), (TRGBA{128, 128, 128, 255}));
     TBitmap32 smoothClear(1, 1);
     TBitmapCanvas(smoothClear).DrawPicture({0, 0, 1, 1}, MakeBitmap(2, 1, {kBlack, kRed}), {true, 0x0000FF, true});
-    EXPECT_EQ(smoothClear.Pixel(0, 0), kBlack);  // the transparent colour takes no part in the average
+    EXPECT_EQ(smoothClear.Pixel(0, 0), kBlack); // the transparent colour takes no part in the average
 }
 
-TEST(Canvas, TranslucentPicturesLayOverWhatIsThereAndLeaveAlpha) {
+TEST(Canvas, TranslucentPicturesLayOverWhatIsThereAndLeaveAlpha)
+{
     // Premultiplied: half-covering red is (128, 0, 0, 128); the second pixel is fully transparent.
     const TBitmap32 picture = MakeBitmap(3, 1, {{128, 0, 0, 128}, {0, 0, 0, 0}, kBlue}, true);
     TBitmap32 b(3, 2);
@@ -151,9 +158,9 @@ TEST(Canvas, TranslucentPicturesLayOverWhatIsThereAndLeaveAlpha) {
     canvas.DrawPicture({0, 0, 3, 1}, picture);
     canvas.DrawPicture({0, 1, 3, 2}, picture);
     EXPECT_TRUE(b.HasAlpha());
-    EXPECT_EQ(b.Pixel(0, 0), (TRGBA{128, 0, 0, 128}));  // over nothing: stays translucent
+    EXPECT_EQ(b.Pixel(0, 0), (TRGBA{128, 0, 0, 128})); // over nothing: stays translucent
     EXPECT_EQ(b.Pixel(1, 0), kWhite);
-    EXPECT_EQ(b.Pixel(0, 1), (TRGBA{128, 0, 127, 255}));  // over opaque blue: blended, opaque
+    EXPECT_EQ(b.Pixel(0, 1), (TRGBA{128, 0, 127, 255})); // over opaque blue: blended, opaque
     EXPECT_EQ(b.Pixel(1, 1), kBlue);
     EXPECT_EQ(b.Pixel(2, 1), kBlue);
 }

@@ -26,7 +26,7 @@ TEST(CanvasText, InkLiesInTheTurnedCell)
     const TCanvasFont font{sans.FilePath, sans.FaceIndex, 20, 0};
     struct Case {
         int angle;
-        bool wide;  // the line runs across
+        bool wide; // the line runs across
     };
     for (const Case c : {Case{0, true}, Case{90, false}, Case{180, true}, Case{270, false}}) {
         TBitmap32 bitmap(200, 200, {255, 255, 255, 255});

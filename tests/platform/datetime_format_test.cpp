@@ -16,7 +16,8 @@ namespace {
 
 using test::MessageOf;
 
-int ThisYear() {
+int ThisYear()
+{
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -25,13 +26,14 @@ int ThisYear() {
 
 // ---- encoding and decoding ----
 
-TEST(EncodeDateTest, SerialDaysFromTheEndOf1899) {
+TEST(EncodeDateTest, SerialDaysFromTheEndOf1899)
+{
     const struct {
         int year, month, day;
         double serial;
     } cases[] = {
-        {1899, 12, 30, 0},   {1899, 12, 29, -1},     {1900, 1, 1, 2},         {2000, 2, 29, 36585},
-        {2024, 3, 15, 45366}, {1, 1, 1, -693593},    {9999, 12, 31, 2958465},
+        {1899, 12, 30, 0},    {1899, 12, 29, -1}, {1900, 1, 1, 2},         {2000, 2, 29, 36585},
+        {2024, 3, 15, 45366}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serial);
@@ -44,7 +46,8 @@ TEST(EncodeDateTest, SerialDaysFromTheEndOf1899) {
     }
 }
 
-TEST(EncodeDateTest, InvalidPartsRaise) {
+TEST(EncodeDateTest, InvalidPartsRaise)
+{
     const struct {
         int year, month, day;
     } dates[] = {{2023, 2, 29}, {0, 1, 1}, {10000, 1, 1}, {2024, 13, 1}, {2024, 0, 1}, {2024, 4, 31}, {2024, 1, 0}};
@@ -60,7 +63,8 @@ TEST(EncodeDateTest, InvalidPartsRaise) {
     }
 }
 
-TEST(DecodeTimeTest, FractionIsTheTimeOfDayToTheMillisecond) {
+TEST(DecodeTimeTest, FractionIsTheTimeOfDayToTheMillisecond)
+{
     const struct {
         double value;
         int year, month, day, hour, minute, second, msec;
@@ -68,7 +72,7 @@ TEST(DecodeTimeTest, FractionIsTheTimeOfDayToTheMillisecond) {
         {EncodeDate(2024, 3, 15) + 0.75, 2024, 3, 15, 18, 0, 0, 0},
         {EncodeDate(2024, 3, 15) + EncodeTime(23, 59, 59, 999), 2024, 3, 15, 23, 59, 59, 999},
         {EncodeDate(2024, 3, 15) + EncodeTime(23, 59, 59, 999) + 0.0006 / 86400, 2024, 3, 16, 0, 0, 0, 0},
-        {-1.25, 1899, 12, 29, 6, 0, 0, 0},  // before 1899-12-30 the time counts forward from the day too
+        {-1.25, 1899, 12, 29, 6, 0, 0, 0}, // before 1899-12-30 the time counts forward from the day too
         {-0.5, 1899, 12, 30, 12, 0, 0, 0},
         {EncodeTime(14, 7, 9, 45), 1899, 12, 30, 14, 7, 9, 45},
     };
@@ -85,14 +89,16 @@ TEST(DecodeTimeTest, FractionIsTheTimeOfDayToTheMillisecond) {
     EXPECT_EQ(DayOf(45366.5), 15);
 }
 
-TEST(DecodeDateTest, ValuesOutsideTheCalendarRaise) {
+TEST(DecodeDateTest, ValuesOutsideTheCalendarRaise)
+{
     EXPECT_EQ(MessageOf([] { YearOf(1e10); }), "Date-time value 10000000000 is out of range");
     EXPECT_EQ(MessageOf([] { DayOfWeek(-693594); }), "Date-time value -693594 is out of range");
     EXPECT_EQ(MessageOf([] { FormatDateTime("c", std::nan(""), FormatSettingsFor("es_ES")); }),
               "Date-time value NAN is out of range");
 }
 
-TEST(CalendarTest, WeekdaysLeapYearsAndMonthLengths) {
+TEST(CalendarTest, WeekdaysLeapYearsAndMonthLengths)
+{
     EXPECT_EQ(DayOfWeek(0), 7);       // 1899-12-30, Saturday
     EXPECT_EQ(DayOfWeek(1.9), 1);     // Sunday
     EXPECT_EQ(DayOfWeek(45366), 6);   // 2024-03-15, Friday
@@ -117,7 +123,8 @@ using DateCase = testing_support::PictureCase<TDateTime>;
 
 class FormatDateTimeSpanishTest : public testing::TestWithParam<DateCase> {};
 
-TEST_P(FormatDateTimeSpanishTest, Picture) {
+TEST_P(FormatDateTimeSpanishTest, Picture)
+{
     const DateCase& c = GetParam();
     EXPECT_EQ(FormatDateTime(c.picture, c.value, FormatSettingsFor("es_ES")), c.expected);
 }
@@ -144,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"dddd", -1, "viernes"}, DateCase{"mmmm 'sin cerrar", kSample, "marzo sin cerrar"},
         DateCase{"x", kSample, "x"}));
 
-TEST(FormatDateTimeTest, EnglishRecord) {
+TEST(FormatDateTimeTest, EnglishRecord)
+{
     const TFormatSettings en = FormatSettingsFor("en_US");
     EXPECT_EQ(FormatDateTime("c", kSample, en), "3/5/2024 2:07:09 PM");
     EXPECT_EQ(FormatDateTime("dddddd", kSample, en), "Tuesday, March 5, 2024");
@@ -154,17 +162,19 @@ TEST(FormatDateTimeTest, EnglishRecord) {
     EXPECT_EQ(DateTimeToStr(kSample, en), "3/5/2024 2:07:09 PM");
 }
 
-TEST(FormatDateTimeTest, SeparatorsAndNestedPicturesComeFromTheRecord) {
+TEST(FormatDateTimeTest, SeparatorsAndNestedPicturesComeFromTheRecord)
+{
     TFormatSettings fs = FormatSettingsFor("es_ES");
     fs.DateSeparator = '-';
     fs.TimeSeparator = '.';
     EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", kSample, fs), "05-03-2024 14.07");
     EXPECT_EQ(FormatDateTime("ddddd", kSample, fs), "05-03-2024");
-    fs.ShortDateFormat = "ddddd";  // names itself: the nesting stops
+    fs.ShortDateFormat = "ddddd"; // names itself: the nesting stops
     EXPECT_EQ(FormatDateTime("[ddddd]", kSample, fs), "[]");
 }
 
-TEST(FormatDateTimeTest, ShortFormsFollowTheProcessRecord) {
+TEST(FormatDateTimeTest, ShortFormsFollowTheProcessRecord)
+{
     ScopedFormatSettings es("es_ES");
     EXPECT_EQ(DateToStr(kSample), "05/03/2024");
     EXPECT_EQ(TimeToStr(kSample), "14:07:09");
@@ -174,7 +184,8 @@ TEST(FormatDateTimeTest, ShortFormsFollowTheProcessRecord) {
 
 // ---- reading texts ----
 
-TEST(StrToDateTest, OrderOfTheShortDateFormat) {
+TEST(StrToDateTest, OrderOfTheShortDateFormat)
+{
     const TFormatSettings es = FormatSettingsFor("es_ES"), en = FormatSettingsFor("en_US");
     TFormatSettings ymd = es;
     ymd.ShortDateFormat = "yyyy/mm/dd";
@@ -183,17 +194,18 @@ TEST(StrToDateTest, OrderOfTheShortDateFormat) {
         const TFormatSettings& fs;
         TDateTime expected;
     } cases[] = {
-        {"05/03/2024", es, EncodeDate(2024, 3, 5)},   {" 5 / 3 / 2024 ", es, EncodeDate(2024, 3, 5)},
-        {"5/3/24", es, EncodeDate(2024, 3, 5)},       {"5/3/49", es, EncodeDate(2049, 3, 5)},
-        {"5/3/50", es, EncodeDate(1950, 3, 5)},       {"5/3/0024", es, EncodeDate(24, 3, 5)},
-        {"5/3", es, EncodeDate(ThisYear(), 3, 5)},    {"3/5/2024", en, EncodeDate(2024, 3, 5)},
-        {"2024/3/5", ymd, EncodeDate(2024, 3, 5)},    {"3/5", ymd, EncodeDate(ThisYear(), 3, 5)},
+        {"05/03/2024", es, EncodeDate(2024, 3, 5)}, {" 5 / 3 / 2024 ", es, EncodeDate(2024, 3, 5)},
+        {"5/3/24", es, EncodeDate(2024, 3, 5)},     {"5/3/49", es, EncodeDate(2049, 3, 5)},
+        {"5/3/50", es, EncodeDate(1950, 3, 5)},     {"5/3/0024", es, EncodeDate(24, 3, 5)},
+        {"5/3", es, EncodeDate(ThisYear(), 3, 5)},  {"3/5/2024", en, EncodeDate(2024, 3, 5)},
+        {"2024/3/5", ymd, EncodeDate(2024, 3, 5)},  {"3/5", ymd, EncodeDate(ThisYear(), 3, 5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StrToDate(c.text, c.fs), c.expected);
     }
-    for (const char* text : {"31/02/2024", "05-03-2024", "05/03/2024x", "", "5/", "5/3/", "5", "a/b/c", "5/3/1234567890"}) {
+    for (const char* text :
+         {"31/02/2024", "05-03-2024", "05/03/2024x", "", "5/", "5/3/", "5", "a/b/c", "5/3/1234567890"}) {
         TDateTime value = 7;
         EXPECT_FALSE(TryStrToDate(text, value, es)) << text;
         EXPECT_EQ(value, 7);
@@ -201,18 +213,19 @@ TEST(StrToDateTest, OrderOfTheShortDateFormat) {
     EXPECT_EQ(MessageOf([&] { StrToDate("31/02/2024", es); }), "'31/02/2024' is not a valid date");
 }
 
-TEST(StrToTimeTest, HoursMinutesSecondsAndMarkers) {
+TEST(StrToTimeTest, HoursMinutesSecondsAndMarkers)
+{
     const TFormatSettings es = FormatSettingsFor("es_ES"), en = FormatSettingsFor("en_US");
     const struct {
         const char* text;
         const TFormatSettings& fs;
         TDateTime expected;
     } cases[] = {
-        {"14:07", es, EncodeTime(14, 7, 0, 0)},          {"14:07:09", es, EncodeTime(14, 7, 9, 0)},
-        {"14:07:09,045", es, EncodeTime(14, 7, 9, 45)},  {"14:07:09.5", es, EncodeTime(14, 7, 9, 500)},
-        {"2:07 PM", en, EncodeTime(14, 7, 0, 0)},        {"2:07 pm", es, EncodeTime(14, 7, 0, 0)},
-        {"2:07 p. m.", es, EncodeTime(14, 7, 0, 0)},     {"12:00 AM", en, 0},
-        {"12:30 pm", en, EncodeTime(12, 30, 0, 0)},      {" 9 : 05 ", es, EncodeTime(9, 5, 0, 0)},
+        {"14:07", es, EncodeTime(14, 7, 0, 0)},         {"14:07:09", es, EncodeTime(14, 7, 9, 0)},
+        {"14:07:09,045", es, EncodeTime(14, 7, 9, 45)}, {"14:07:09.5", es, EncodeTime(14, 7, 9, 500)},
+        {"2:07 PM", en, EncodeTime(14, 7, 0, 0)},       {"2:07 pm", es, EncodeTime(14, 7, 0, 0)},
+        {"2:07 p. m.", es, EncodeTime(14, 7, 0, 0)},    {"12:00 AM", en, 0},
+        {"12:30 pm", en, EncodeTime(12, 30, 0, 0)},     {" 9 : 05 ", es, EncodeTime(9, 5, 0, 0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -225,7 +238,8 @@ TEST(StrToTimeTest, HoursMinutesSecondsAndMarkers) {
     EXPECT_EQ(MessageOf([&] { StrToTime("25:00", es); }), "'25:00' is not a valid time");
 }
 
-TEST(StrToDateTimeTest, DateTimeOrEither) {
+TEST(StrToDateTimeTest, DateTimeOrEither)
+{
     const TFormatSettings es = FormatSettingsFor("es_ES");
     EXPECT_EQ(StrToDateTime("05/03/2024 14:07:09", es), kSample - EncodeTime(0, 0, 0, 45));
     EXPECT_EQ(StrToDateTime("05/03/2024", es), EncodeDate(2024, 3, 5));
@@ -238,7 +252,8 @@ TEST(StrToDateTimeTest, DateTimeOrEither) {
 
 // ---- edit masks ----
 
-TEST(FormatMaskTextTest, ValueLaidIntoThePicture) {
+TEST(FormatMaskTextTest, ValueLaidIntoThePicture)
+{
     const struct {
         const char* mask;
         const char* value;
@@ -249,7 +264,7 @@ TEST(FormatMaskTextTest, ValueLaidIntoThePicture) {
         {"(999)000-0000;0;*", "55512", "(555)12*-****"},
         {"!(999)000-0000;0;_", "1234567", "(___)123-4567"},
         {"00/00/0000;1;_", "05/03/2024", "05/03/2024"},
-        {"00/00/0000", "05-03-2024", "05/03/2024"},  // literals are saved by default: the value holds them
+        {"00/00/0000", "05-03-2024", "05/03/2024"}, // literals are saved by default: the value holds them
         {">LL-0000;0", "ab1234", "AB-1234"},
         {"<LL>LL<>LL;0", "AbCdEf", "abCDEf"},
         {"\\A\\;00;0", "12", "A;12"},

@@ -23,15 +23,22 @@ constexpr long double kInf = std::numeric_limits<long double>::infinity();
 
 // ---- settings records ----
 
-TEST(FormatSettingsTest, RecordsByLocaleNameWithFallbacks) {
+TEST(FormatSettingsTest, RecordsByLocaleNameWithFallbacks)
+{
     const struct {
         const char* locale;
         char decimal;
         const char* shortDate;
     } cases[] = {
-        {"es_ES", ',', "dd/mm/yyyy"},        {"es_ES.UTF-8", ',', "dd/mm/yyyy"}, {"ES-es@euro", ',', "dd/mm/yyyy"},
-        {"es_MX.UTF-8", ',', "dd/mm/yyyy"},  {"en_US.UTF-8", '.', "m/d/yyyy"},   {"en_GB", '.', "m/d/yyyy"},
-        {"C", '.', "m/d/yyyy"},              {"POSIX", '.', "m/d/yyyy"},         {"", '.', "m/d/yyyy"},
+        {"es_ES", ',', "dd/mm/yyyy"},
+        {"es_ES.UTF-8", ',', "dd/mm/yyyy"},
+        {"ES-es@euro", ',', "dd/mm/yyyy"},
+        {"es_MX.UTF-8", ',', "dd/mm/yyyy"},
+        {"en_US.UTF-8", '.', "m/d/yyyy"},
+        {"en_GB", '.', "m/d/yyyy"},
+        {"C", '.', "m/d/yyyy"},
+        {"POSIX", '.', "m/d/yyyy"},
+        {"", '.', "m/d/yyyy"},
         {"de_DE.UTF-8", '.', "m/d/yyyy"},
     };
     for (const auto& c : cases) {
@@ -42,17 +49,20 @@ TEST(FormatSettingsTest, RecordsByLocaleNameWithFallbacks) {
     }
 }
 
-TEST(FormatSettingsTest, SpanishRecordIsWindows1252) {
+TEST(FormatSettingsTest, SpanishRecordIsWindows1252)
+{
     const TFormatSettings fs = FormatSettingsFor("es_ES");
     EXPECT_EQ(fs.ThousandSeparator, '.');
     EXPECT_EQ(fs.CurrencyString, "\x80");
     EXPECT_EQ(fs.LongMonthNames[8], "septiembre");
     EXPECT_EQ(fs.LongDayNames[3], "mi\xE9rcoles");
-    EXPECT_EQ(fs.LongDayNames[6], "s\xE1" "bado");
+    EXPECT_EQ(fs.LongDayNames[6], "s\xE1"
+                                  "bado");
     EXPECT_EQ(fs.ShortDayNames[0], "dom");
 }
 
-TEST(FormatSettingsTest, ProcessLocaleNameTakesTheFirstSetVariable) {
+TEST(FormatSettingsTest, ProcessLocaleNameTakesTheFirstSetVariable)
+{
     static std::map<std::string, std::string> env;
     const EnvironmentLookup lookup = [](const char* name) -> const char* {
         const auto it = env.find(name);
@@ -74,7 +84,8 @@ TEST(FormatSettingsTest, ProcessLocaleNameTakesTheFirstSetVariable) {
     }
 }
 
-TEST(FormatSettingsTest, ScopedSettingsPinAndRestore) {
+TEST(FormatSettingsTest, ScopedSettingsPinAndRestore)
+{
     const char outer = ProcessFormatSettings().DecimalSeparator;
     {
         ScopedFormatSettings es("es_ES");
@@ -91,7 +102,8 @@ TEST(FormatSettingsTest, ScopedSettingsPinAndRestore) {
 
 // ---- general format ----
 
-TEST(FloatToStrTest, GeneralFormatFifteenDigits) {
+TEST(FloatToStrTest, GeneralFormatFifteenDigits)
+{
     const struct {
         long double value;
         const char* es;
@@ -125,7 +137,8 @@ TEST(FloatToStrTest, GeneralFormatFifteenDigits) {
     }
 }
 
-TEST(FloatToStrTest, FloatFormsRoundHalvesAwayFromZero) {
+TEST(FloatToStrTest, FloatFormsRoundHalvesAwayFromZero)
+{
     using enum TFloatFormat;
     const struct {
         long double value;
@@ -147,9 +160,9 @@ TEST(FloatToStrTest, FloatFormsRoundHalvesAwayFromZero) {
         {1e20, ffFixed, 15, 2, "1E20", "1E20"},
         {0.5, ffFixed, 15, 0, "1", "1"},
         {-0.5, ffFixed, 15, 0, "-1", "-1"},
-        {2.675, ffFixed, 15, 2, "2,68", "2.68"},  // the double is 2.67499999999999982...
+        {2.675, ffFixed, 15, 2, "2,68", "2.68"}, // the double is 2.67499999999999982...
         {1.005, ffFixed, 15, 2, "1,01", "1.01"},
-        {-0.001, ffFixed, 15, 2, "0,00", "0.00"},  // never "-0,00"
+        {-0.001, ffFixed, 15, 2, "0,00", "0.00"}, // never "-0,00"
         {9.995, ffFixed, 15, 2, "10,00", "10.00"},
     };
     const TFormatSettings es = FormatSettingsFor("es_ES"), en = FormatSettingsFor("en_US");
@@ -160,8 +173,9 @@ TEST(FloatToStrTest, FloatFormsRoundHalvesAwayFromZero) {
     }
 }
 
-TEST(FloatToStrTest, EveryNegativeCurrencyPattern) {
-    const char* expected[] = {"($1.5)", "-$1.5", "$-1.5", "$1.5-", "(1.5$)", "-1.5$", "1.5-$", "1.5$-",
+TEST(FloatToStrTest, EveryNegativeCurrencyPattern)
+{
+    const char* expected[] = {"($1.5)", "-$1.5",  "$-1.5",  "$1.5-",  "(1.5$)", "-1.5$",  "1.5-$",   "1.5$-",
                               "-1.5 $", "-$ 1.5", "1.5 $-", "$ 1.5-", "$ -1.5", "1.5- $", "($ 1.5)", "(1.5 $)"};
     TFormatSettings fs = FormatSettingsFor("en_US");
     for (std::uint8_t i = 0; i < 16; ++i) {
@@ -181,36 +195,38 @@ using PictureCase = testing_support::PictureCase<long double>;
 
 class FormatFloatTest : public testing::TestWithParam<PictureCase> {};
 
-TEST_P(FormatFloatTest, SpanishRecord) {
+TEST_P(FormatFloatTest, SpanishRecord)
+{
     const PictureCase& c = GetParam();
     EXPECT_EQ(FormatFloat(c.picture, c.value, FormatSettingsFor("es_ES")), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, FormatFloatTest,
-    testing::Values(
-        PictureCase{"0.00", 1234.5, "1234,50"}, PictureCase{"#,##0.00", 1234567.891, "1.234.567,89"},
-        PictureCase{"#,##0.00", 0.5, "0,50"}, PictureCase{"#,##0.00", -1234.5, "-1.234,50"},
-        PictureCase{"#,##0", 999.5, "1.000"}, PictureCase{"#.##", 0.5, ",5"}, PictureCase{"#.##", 0, ""},
-        PictureCase{"#.##", 3, "3"}, PictureCase{"0.##", 1.5, "1,5"}, PictureCase{"0.0#", 1.567, "1,57"},
-        PictureCase{"0.#0", 1.5, "1,50"}, PictureCase{"000", 7, "007"}, PictureCase{"000,000", 12, "000.012"},
-        PictureCase{"0", 2.5, "3"}, PictureCase{"0", -2.5, "-3"}, PictureCase{"0", 1234, "1234"},
-        PictureCase{"0.00", 2.675, "2,68"}, PictureCase{"0.00", -0.001, "0,00"}, PictureCase{"0-00", 1234, "12-34"},
-        PictureCase{".00", 12.5, "12,50"}, PictureCase{"0.00.0", 1.25, "1,250"},
-        PictureCase{"\"Importe: \"#,##0.00", 1500, "Importe: 1.500,00"},
-        PictureCase{"#,##0.00 \x80", 1500, "1.500,00 \x80"}, PictureCase{"0.00%", 12.5, "12,50%"},
-        PictureCase{"'a;b'0", 5, "a;b5"}, PictureCase{"0 'kg", 5, "5 kg"},
-        PictureCase{"0.00;(0.00)", -5, "(5,00)"}, PictureCase{"0.00;(0.00)", 5, "5,00"},
-        PictureCase{"0.00;(0.00);'cero'", 0, "cero"}, PictureCase{"0.00;(0.00);'cero'", -0.001, "cero"},
-        PictureCase{"0.00;(0.00)", -0.001, "0,00"}, PictureCase{"0.00;;'cero'", -5, "-5,00"},
-        PictureCase{"0.00;(0.00);cero;ignored", 0, "cero"}, PictureCase{"0.00E+00", 1234.5, "1,23E+03"},
-        PictureCase{"00.00E+00", 1234.5, "12,35E+02"}, PictureCase{"0.0e-0", 0.000123, "1,2e-4"},
-        PictureCase{"0.0E-0", 12300, "1,2E4"}, PictureCase{"0.00E+00", 0, "0,00E+00"},
-        PictureCase{"0.00E+00", -1234.5, "-1,23E+03"}, PictureCase{"0E+0 'x'", 5, "5E+0 x"},
-        PictureCase{"", 1.5, "1,5"}, PictureCase{";", -1.5, "-1,5"}, PictureCase{"#,##0", 1e20, "1E20"}, PictureCase{"0.00", kNaN, "NAN"},
-        PictureCase{"'sin cifras'", 5, "sin cifras"}));
+    testing::Values(PictureCase{"0.00", 1234.5, "1234,50"}, PictureCase{"#,##0.00", 1234567.891, "1.234.567,89"},
+                    PictureCase{"#,##0.00", 0.5, "0,50"}, PictureCase{"#,##0.00", -1234.5, "-1.234,50"},
+                    PictureCase{"#,##0", 999.5, "1.000"}, PictureCase{"#.##", 0.5, ",5"}, PictureCase{"#.##", 0, ""},
+                    PictureCase{"#.##", 3, "3"}, PictureCase{"0.##", 1.5, "1,5"}, PictureCase{"0.0#", 1.567, "1,57"},
+                    PictureCase{"0.#0", 1.5, "1,50"}, PictureCase{"000", 7, "007"},
+                    PictureCase{"000,000", 12, "000.012"}, PictureCase{"0", 2.5, "3"}, PictureCase{"0", -2.5, "-3"},
+                    PictureCase{"0", 1234, "1234"}, PictureCase{"0.00", 2.675, "2,68"},
+                    PictureCase{"0.00", -0.001, "0,00"}, PictureCase{"0-00", 1234, "12-34"},
+                    PictureCase{".00", 12.5, "12,50"}, PictureCase{"0.00.0", 1.25, "1,250"},
+                    PictureCase{"\"Importe: \"#,##0.00", 1500, "Importe: 1.500,00"},
+                    PictureCase{"#,##0.00 \x80", 1500, "1.500,00 \x80"}, PictureCase{"0.00%", 12.5, "12,50%"},
+                    PictureCase{"'a;b'0", 5, "a;b5"}, PictureCase{"0 'kg", 5, "5 kg"},
+                    PictureCase{"0.00;(0.00)", -5, "(5,00)"}, PictureCase{"0.00;(0.00)", 5, "5,00"},
+                    PictureCase{"0.00;(0.00);'cero'", 0, "cero"}, PictureCase{"0.00;(0.00);'cero'", -0.001, "cero"},
+                    PictureCase{"0.00;(0.00)", -0.001, "0,00"}, PictureCase{"0.00;;'cero'", -5, "-5,00"},
+                    PictureCase{"0.00;(0.00);cero;ignored", 0, "cero"}, PictureCase{"0.00E+00", 1234.5, "1,23E+03"},
+                    PictureCase{"00.00E+00", 1234.5, "12,35E+02"}, PictureCase{"0.0e-0", 0.000123, "1,2e-4"},
+                    PictureCase{"0.0E-0", 12300, "1,2E4"}, PictureCase{"0.00E+00", 0, "0,00E+00"},
+                    PictureCase{"0.00E+00", -1234.5, "-1,23E+03"}, PictureCase{"0E+0 'x'", 5, "5E+0 x"},
+                    PictureCase{"", 1.5, "1,5"}, PictureCase{";", -1.5, "-1,5"}, PictureCase{"#,##0", 1e20, "1E20"},
+                    PictureCase{"0.00", kNaN, "NAN"}, PictureCase{"'sin cifras'", 5, "sin cifras"}));
 
-TEST(FormatFloatTest, EnglishRecordSwapsTheSeparators) {
+TEST(FormatFloatTest, EnglishRecordSwapsTheSeparators)
+{
     const TFormatSettings en = FormatSettingsFor("en_US");
     EXPECT_EQ(FormatFloat("#,##0.00", 1234567.891, en), "1,234,567.89");
     EXPECT_EQ(FormatFloat("0.00E+00", 1234.5, en), "1.23E+03");
@@ -218,7 +234,8 @@ TEST(FormatFloatTest, EnglishRecordSwapsTheSeparators) {
 
 // ---- Format ----
 
-TEST(FormatTest, DirectivesWithTheSpanishRecord) {
+TEST(FormatTest, DirectivesWithTheSpanishRecord)
+{
     const struct {
         const char* format;
         std::vector<TFormatArg> args;
@@ -258,7 +275,8 @@ TEST(FormatTest, DirectivesWithTheSpanishRecord) {
     }
 }
 
-TEST(FormatTest, BadDirectivesNameTheWholeFormat) {
+TEST(FormatTest, BadDirectivesNameTheWholeFormat)
+{
     const struct {
         const char* format;
         std::vector<TFormatArg> args;
@@ -285,20 +303,24 @@ TEST(FormatTest, BadDirectivesNameTheWholeFormat) {
 
 // ---- text to number ----
 
-TEST(StrToFloatTest, LocaleDecimalSeparatorAndExponent) {
+TEST(StrToFloatTest, LocaleDecimalSeparatorAndExponent)
+{
     const struct {
         const char* text;
         long double value;
     } valid[] = {
-        {"1,5", 1.5L},     {" -1,5e3 ", -1500},    {"1E2", 100}, {"+,5", 0.5L}, {"5,", 5},
-        {"0", 0},          {"1e-5000", 0},         {"123456789012345678", 123456789012345678.0L},
+        {"1,5", 1.5L},  {" -1,5e3 ", -1500},
+        {"1E2", 100},   {"+,5", 0.5L},
+        {"5,", 5},      {"0", 0},
+        {"1e-5000", 0}, {"123456789012345678", 123456789012345678.0L},
     };
     const TFormatSettings es = FormatSettingsFor("es_ES");
     for (const auto& c : valid) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StrToFloat(c.text, es), c.value);
     }
-    for (const char* text : {"1.5", "1.234,5", "", "  ", "abc", "1,5x", "1e", "1e+", "1e5000", ",", "- 1", "1 5", "--1"}) {
+    for (const char* text :
+         {"1.5", "1.234,5", "", "  ", "abc", "1,5x", "1e", "1e+", "1e5000", ",", "- 1", "1 5", "--1"}) {
         SCOPED_TRACE(text);
         long double value = 7;
         EXPECT_FALSE(TryStrToFloat(text, value, es));
@@ -308,19 +330,27 @@ TEST(StrToFloatTest, LocaleDecimalSeparatorAndExponent) {
     EXPECT_EQ(StrToFloat("1.5", FormatSettingsFor("en_US")), 1.5L);
 }
 
-TEST(StrToIntTest, DecimalAndHexadecimalWithinRange) {
+TEST(StrToIntTest, DecimalAndHexadecimalWithinRange)
+{
     const struct {
         const char* text;
         std::int32_t value;
     } valid32[] = {
-        {"42", 42},         {" -42", -42},  {"+7", 7}, {"$FF", 255}, {"0x10", 16}, {"$FFFFFFFF", -1},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"42", 42},
+        {" -42", -42},
+        {"+7", 7},
+        {"$FF", 255},
+        {"0x10", 16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : valid32) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StrToInt(c.text), c.value);
     }
-    for (const char* text : {"2147483648", "-2147483649", "$100000000", "42 ", "4 2", "", "x", "$", "1.5", "--1", "-+1"}) {
+    for (const char* text :
+         {"2147483648", "-2147483649", "$100000000", "42 ", "4 2", "", "x", "$", "1.5", "--1", "-+1"}) {
         SCOPED_TRACE(text);
         std::int32_t value = 7;
         EXPECT_FALSE(TryStrToInt(text, value));
@@ -336,7 +366,8 @@ TEST(StrToIntTest, DecimalAndHexadecimalWithinRange) {
 
 // ---- machine numbers ----
 
-TEST(FormatFixedTest, LocaleIndependentTwoDecimals) {
+TEST(FormatFixedTest, LocaleIndependentTwoDecimals)
+{
     ScopedFormatSettings es("es_ES");
     const struct {
         double value;
@@ -344,7 +375,8 @@ TEST(FormatFixedTest, LocaleIndependentTwoDecimals) {
     } cases[] = {
         {12, "12.00"}, {0.5, "0.50"}, {-2.5, "-2.50"}, {-0.001, "0.00"}, {1234567.891, "1234567.89"}, {0.125, "0.12"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatFixed2(c.value), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed2(c.value), c.expected);
     EXPECT_EQ(FormatFixed(1.0 / 3, 4), "0.3333");
     EXPECT_EQ(FormatFixed(2.5, 0), "2");
     EXPECT_EQ(MessageOf([] { FormatFixed2(std::nan("")); }), "Number NAN cannot be written");

@@ -10,7 +10,8 @@
 namespace orv {
 namespace {
 
-TEST(FormatMessageTest, FillsEachDirectiveWithTheNextArgument) {
+TEST(FormatMessageTest, FillsEachDirectiveWithTheNextArgument)
+{
     const struct {
         std::string_view templ;
         std::string expected;
@@ -19,24 +20,29 @@ TEST(FormatMessageTest, FillsEachDirectiveWithTheNextArgument) {
         {"%s of %d", "TfrxGauge of -42"},
         {"no directive", "no directive"},
         {"100% %s %x", "100% TfrxGauge %x"},
-        {"%s %d %s", "TfrxGauge -42 %s"},  // a directive without an argument stays
+        {"%s %d %s", "TfrxGauge -42 %s"}, // a directive without an argument stays
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatMessage(c.templ, {"TfrxGauge", -42}), c.expected) << c.templ;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatMessage(c.templ, {"TfrxGauge", -42}), c.expected) << c.templ;
     // An argument is inserted as it is, never read as a template itself.
     EXPECT_EQ(FormatMessage("'%s' is not valid", {std::string("%s%d")}), "'%s%d' is not valid");
     EXPECT_EQ(FormatMessage("%d MiB", {std::size_t{256}}), "256 MiB");
 }
 
-TEST(FormatShortestTest, WritesTheShortestTextThatReadsBack) {
+TEST(FormatShortestTest, WritesTheShortestTextThatReadsBack)
+{
     const struct {
         double value;
         const char* expected;
     } cases[] = {
-        {0.0, "0"},     {-0.0, "0"},          {0.1, "0.1"},        {1.5, "1.5"},
-        {-2.25, "-2.25"}, {100.0, "100"},     {1e20, "1e+20"},     {123456.789, "123456.789"},
+        {0.0, "0"},         {-0.0, "0"},
+        {0.1, "0.1"},       {1.5, "1.5"},
+        {-2.25, "-2.25"},   {100.0, "100"},
+        {1e20, "1e+20"},    {123456.789, "123456.789"},
         {5e-324, "5e-324"}, {1.0 / 3, "0.3333333333333333"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatShortest(c.value), c.expected) << c.expected;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatShortest(c.value), c.expected) << c.expected;
     for (const double special : {std::nan(""), std::numeric_limits<double>::infinity()}) {
         try {
             FormatShortest(special);

@@ -8,7 +8,8 @@
 namespace orv {
 namespace {
 
-TEST(PrinterTest, WithoutPrintersThereIsNoCurrentOne) {
+TEST(PrinterTest, WithoutPrintersThereIsNoCurrentOne)
+{
     TPrinter none(std::vector<std::string>{});
     EXPECT_TRUE(none.Printers().empty());
     try {
@@ -19,7 +20,8 @@ TEST(PrinterTest, WithoutPrintersThereIsNoCurrentOne) {
     }
 }
 
-TEST(PrinterTest, ChoosingTheFirstPrinter) {
+TEST(PrinterTest, ChoosingTheFirstPrinter)
+{
     TPrinter p({"Oficina", "Almac\xE9n"}, 1);
     EXPECT_EQ(p.CurrentName(), "Almac\xE9n");
     p.SetPrinterIndex(0);

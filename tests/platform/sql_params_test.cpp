@@ -13,7 +13,8 @@ struct ParamCase {
     std::vector<std::string> names;
 };
 
-TEST(SqlParamsTest, MarkersOutsideLiteralsAndCommentsBecomePositional) {
+TEST(SqlParamsTest, MarkersOutsideLiteralsAndCommentsBecomePositional)
+{
     const ParamCase cases[] = {
         {"WHERE A = :EMPRESA AND B = :Proveedor", "WHERE A = ? AND B = ?", {"EMPRESA", "Proveedor"}},
         {"X = :A OR Y = :a OR Z = :A", "X = ? OR Y = ? OR Z = ?", {"A", "a", "A"}},

@@ -12,12 +12,12 @@ TEST(SystemColors, ResolveToFixedRgbValues)
         TColor Rgb;
     };
     const Case cases[] = {
-        {0x000000FF, 0x000000FF},                         // a plain colour stays
-        {static_cast<TColor>(0x8000000Fu), 0x00F0F0F0},   // button face
-        {static_cast<TColor>(0x80000005u), 0x00FFFFFF},   // window
-        {static_cast<TColor>(0x80000008u), 0x00000000},   // window text
-        {static_cast<TColor>(0x80000018u), 0x00E1FFFF},   // tooltip background
-        {static_cast<TColor>(0x800000FEu), 0x00000000},   // no such index
+        {0x000000FF, 0x000000FF},                       // a plain colour stays
+        {static_cast<TColor>(0x8000000Fu), 0x00F0F0F0}, // button face
+        {static_cast<TColor>(0x80000005u), 0x00FFFFFF}, // window
+        {static_cast<TColor>(0x80000008u), 0x00000000}, // window text
+        {static_cast<TColor>(0x80000018u), 0x00E1FFFF}, // tooltip background
+        {static_cast<TColor>(0x800000FEu), 0x00000000}, // no such index
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorToRGB(c.Color), c.Rgb) << std::hex << c.Color;

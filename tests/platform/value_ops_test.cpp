@@ -15,12 +15,15 @@
 namespace orv {
 namespace {
 
-std::string Shown(const Value& v) { return std::string(ValueKindName(v.Kind())) + " " + VarToStr(v); }
+std::string Shown(const Value& v)
+{
+    return std::string(ValueKindName(v.Kind())) + " " + VarToStr(v);
+}
 
 TEST(ValueOps, KindsCombineAsTheWiderOne)
 {
     const ScopedFormatSettings spanish("es_ES");
-    const Value cur(Currency{12345});  // 1,2345
+    const Value cur(Currency{12345}); // 1,2345
     const Value day(DateTime{45000});
     const struct {
         VarOp op;
@@ -28,7 +31,7 @@ TEST(ValueOps, KindsCombineAsTheWiderOne)
         const char* shown;
     } cases[] = {
         {VarOp::Add, cur, Value(1), "Currency 2,2345"},
-        {VarOp::Mul, cur, cur, "Currency 1,524"},  // 1,52399025 to four decimals
+        {VarOp::Mul, cur, cur, "Currency 1,524"}, // 1,52399025 to four decimals
         {VarOp::Add, cur, Value(0.5), "Double 1,7345"},
         {VarOp::Add, day, Value(1), "DateTime 16/03/2023"},
         {VarOp::Sub, day, Value(0.25), "DateTime 14/03/2023 18:00:00"},
@@ -74,7 +77,7 @@ TEST(ValueOps, ComparisonAcrossKinds)
         {Value(Currency{10000}), Value(1), R::Equal},
         {Value(DateTime{1.5}), Value(1.5), R::Equal},
         {Value(std::int64_t{1} << 62), Value(1.0), R::Greater},
-        {Value(false), Value(true), R::Greater},  // True is -1 as a number
+        {Value(false), Value(true), R::Greater}, // True is -1 as a number
     };
     for (const auto& c : cases)
         EXPECT_EQ(VarCompare(c.a, c.b), c.result) << VarToStr(c.a) << " ? " << VarToStr(c.b);
@@ -110,9 +113,11 @@ TEST(ValueOps, ConversionsAndTheirFaults)
         {[] { VarToStr(Value(ValueArray{})); }, "Could not convert variant of type (Array) into type (String)"},
         {[] { VarBinary(VarOp::Add, Value(ValueArray{}), Value(1)); }, "Invalid variant operation"},
         {[] { VarBinary(VarOp::Add, Value(1e308), Value(1e308)); }, "Floating point overflow"},
-        {[] { VarBinary(VarOp::Mul, Value(Currency{std::int64_t{1} << 62}), Value(Currency{40000})); }, "Floating point overflow"},
+        {[] { VarBinary(VarOp::Mul, Value(Currency{std::int64_t{1} << 62}), Value(Currency{40000})); },
+         "Floating point overflow"},
         {[] { VarNegate(Value(std::numeric_limits<std::int64_t>::min())); }, "Integer overflow"},
-        {[] { VarBinary(VarOp::DivInt, Value(std::numeric_limits<std::int64_t>::min()), Value(-1)); }, "Integer overflow"},
+        {[] { VarBinary(VarOp::DivInt, Value(std::numeric_limits<std::int64_t>::min()), Value(-1)); },
+         "Integer overflow"},
     };
     for (const auto& f : faults) {
         try {

@@ -50,7 +50,8 @@ TEST(Value, AskingForAnotherKindFails)
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Invalid variant type conversion from String");
     }
-    EXPECT_EQ(test::MessageOf([&] { (void)Value::Null().IntegerValue(); }), "Invalid variant type conversion from Null");
+    EXPECT_EQ(test::MessageOf([&] { (void)Value::Null().IntegerValue(); }),
+              "Invalid variant type conversion from Null");
     EXPECT_NE(Value(std::int32_t{1}), Value(std::int64_t{1})); // the kinds differ
 }
 

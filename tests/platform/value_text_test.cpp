@@ -28,7 +28,10 @@ TEST(ValueText, EachKindTurnsIntoTextByTheFormatSettings)
         {Value(2.5), "2,5"},
         {Value(Currency{12345}), "1,2345"},
         {Value(DateTime{EncodeDate(2024, 3, 15)}), "15/03/2024"},
-        {Value("Pe\xF1" "alara"), "Pe\xF1" "alara"},
+        {Value("Pe\xF1"
+               "alara"),
+         "Pe\xF1"
+         "alara"},
         {Value(u"300 \u20AC"), "300 \x80"},
     };
     for (const Case& c : cases) {
@@ -42,8 +45,9 @@ TEST(ValueText, ObjectsAndArraysHaveNoText)
 {
     TObject object;
     for (const Value& v : {Value(&object), Value(ValueArray{Value(1)})})
-        EXPECT_EQ(test::MessageOf([&] { VarToStr(v); }),
-                  "Could not convert variant of type (" + std::string(ValueKindName(v.Kind())) + ") into type (String)");
+        EXPECT_EQ(test::MessageOf([&] { VarToStr(v); }), "Could not convert variant of type (" +
+                                                             std::string(ValueKindName(v.Kind())) +
+                                                             ") into type (String)");
 }
 
 } // namespace

@@ -20,7 +20,8 @@
 namespace orv::test {
 namespace {
 
-void Configure(TZConnection& c, const std::string& host, int port, const std::string& database, Login login) {
+void Configure(TZConnection& c, const std::string& host, int port, const std::string& database, Login login)
+{
     c.SetHostName(host);
     c.SetDatabase(database);
     c.SetProtocol("firebird-3.0");
@@ -29,7 +30,8 @@ void Configure(TZConnection& c, const std::string& host, int port, const std::st
     c.SetPassword(login.Password);
 }
 
-std::string ConnectError(TZConnection& c) {
+std::string ConnectError(TZConnection& c)
+{
     try {
         c.Connect();
     } catch (const Exception& e) {
@@ -41,7 +43,8 @@ std::string ConnectError(TZConnection& c) {
 // A loopback socket that listens but never answers; port() is where.
 class SilentListener {
 public:
-    SilentListener() : FSocket(socket(AF_INET, SOCK_STREAM, 0)) {
+    SilentListener() : FSocket(socket(AF_INET, SOCK_STREAM, 0))
+    {
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -60,11 +63,13 @@ private:
 };
 
 // A loopback port that nothing listens on.
-int ClosedPort() {
+int ClosedPort()
+{
     return SilentListener().port();
 }
 
-TEST(ZConnectionTest, SettingsReadBackAndStayFixedWhileConnected) {
+TEST(ZConnectionTest, SettingsReadBackAndStayFixedWhileConnected)
+{
     DemoDatabaseCopy db;
     TZConnection c;
     Configure(c, "", 3055, db.Path(), kJobLogin);
@@ -78,7 +83,7 @@ TEST(ZConnectionTest, SettingsReadBackAndStayFixedWhileConnected) {
 
     c.Connect();
     EXPECT_TRUE(c.Connected());
-    c.Connect();  // already open: nothing happens
+    c.Connect(); // already open: nothing happens
     try {
         c.SetUser("SYSDBA");
         FAIL() << "a setting changed while connected";
@@ -89,25 +94,28 @@ TEST(ZConnectionTest, SettingsReadBackAndStayFixedWhileConnected) {
 
     c.Disconnect();
     EXPECT_FALSE(c.Connected());
-    c.Disconnect();  // not open: nothing happens
+    c.Disconnect(); // not open: nothing happens
     c.SetUser("SYSDBA");
     EXPECT_EQ(c.User(), "SYSDBA");
 }
 
 // What the server reports about the attachment: its protocol (none when
 // embedded), user and client character set.
-std::vector<std::string> AttachmentFacts(TZConnection& c) {
+std::vector<std::string> AttachmentFacts(TZConnection& c)
+{
     TZQuery q(c);
     q.SetSQL("SELECT A.MON$REMOTE_PROTOCOL AS PROTO, A.MON$USER AS WHO, CS.RDB$CHARACTER_SET_NAME AS CS "
              "FROM MON$ATTACHMENTS A JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = A.MON$CHARACTER_SET_ID "
              "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
     q.Open();
     std::vector<std::string> facts;
-    for (const char* name : {"PROTO", "WHO", "CS"}) facts.push_back(Trim(q.FieldByName(name).AsString()));
+    for (const char* name : {"PROTO", "WHO", "CS"})
+        facts.push_back(Trim(q.FieldByName(name).AsString()));
     return facts;
 }
 
-TEST(ZConnectionTest, EmptyHostOpensTheFileEmbeddedAnyOtherGoesOverTcp) {
+TEST(ZConnectionTest, EmptyHostOpensTheFileEmbeddedAnyOtherGoesOverTcp)
+{
     DemoDatabaseCopy db;
     TZConnection embedded, tcp;
     Configure(embedded, "", 3055, db.Path(), kJobLogin);
@@ -116,7 +124,8 @@ TEST(ZConnectionTest, EmptyHostOpensTheFileEmbeddedAnyOtherGoesOverTcp) {
     EXPECT_EQ(AttachmentFacts(tcp), (std::vector<std::string>{"TCPv4", "QUERNSTAD", "WIN1252"}));
 }
 
-TEST(ZConnectionTest, EveryFirebirdProtocolNameConnectsAndOthersAreRefused) {
+TEST(ZConnectionTest, EveryFirebirdProtocolNameConnectsAndOthersAreRefused)
+{
     DemoDatabaseCopy db;
     for (const char* protocol : {"firebird-1.5", "firebird-2.0", "firebird-2.1", "firebird-2.5", "firebird-3.0"}) {
         TZConnection c;
@@ -128,13 +137,15 @@ TEST(ZConnectionTest, EveryFirebirdProtocolNameConnectsAndOthersAreRefused) {
         TZConnection c;
         Configure(c, "", 0, db.Path(), kJobLogin);
         c.SetProtocol(protocol);
-        EXPECT_EQ(ConnectError(c), std::string("Unsupported database protocol \"") + protocol +
-                                       "\"; use firebird-1.5, firebird-2.0, firebird-2.1, firebird-2.5 or firebird-3.0");
+        EXPECT_EQ(ConnectError(c),
+                  std::string("Unsupported database protocol \"") + protocol +
+                      "\"; use firebird-1.5, firebird-2.0, firebird-2.1, firebird-2.5 or firebird-3.0");
         EXPECT_FALSE(c.Connected());
     }
 }
 
-TEST(ZConnectionTest, FailuresCarryFirebirdsOwnMessage) {
+TEST(ZConnectionTest, FailuresCarryFirebirdsOwnMessage)
+{
     const std::string missing = ORVANTA_BINARY_DIR "/demo/no-such.fdb";
     const std::string missingMessage = "I/O error during \"open\" operation for file \"" + missing +
                                        "\"; Error while trying to open file; No such file or directory";
@@ -147,9 +158,17 @@ TEST(ZConnectionTest, FailuresCarryFirebirdsOwnMessage) {
         std::string message;
     };
     const FailureCase cases[] = {
-        {"wrong password", kServerHost, kServerPort, kDemoDatabase, {"QUERNSTAD", "tolbecuxa"},
+        {"wrong password",
+         kServerHost,
+         kServerPort,
+         kDemoDatabase,
+         {"QUERNSTAD", "tolbecuxa"},
          "Your user name and password are not defined. Ask your database administrator to set up a Firebird login."},
-        {"unknown user", kServerHost, kServerPort, kDemoDatabase, {"sysdba2", "x"},
+        {"unknown user",
+         kServerHost,
+         kServerPort,
+         kDemoDatabase,
+         {"sysdba2", "x"},
          "Your user name and password are not defined. Ask your database administrator to set up a Firebird login."},
         {"closed port", kServerHost, ClosedPort(), kDemoDatabase, kJobLogin,
          "Unable to complete network request to host \"127.0.0.1\".; Failed to establish a connection."},
@@ -165,7 +184,8 @@ TEST(ZConnectionTest, FailuresCarryFirebirdsOwnMessage) {
     }
 }
 
-TEST(ZConnectionTest, SilentHostGivesUpWithinTheConnectTimeout) {
+TEST(ZConnectionTest, SilentHostGivesUpWithinTheConnectTimeout)
+{
     SilentListener silent;
     TZConnection c;
     Configure(c, kServerHost, silent.port(), kDemoDatabase, kJobLogin);
@@ -174,7 +194,8 @@ TEST(ZConnectionTest, SilentHostGivesUpWithinTheConnectTimeout) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
 }
 
-TEST(ZConnectionTest, TransactionsAreReadOnlyAtReadCommitted) {
+TEST(ZConnectionTest, TransactionsAreReadOnlyAtReadCommitted)
+{
     DemoDatabaseCopy db;
     TZConnection c;
     // The owner may write anything; the transaction itself refuses.
@@ -184,7 +205,7 @@ TEST(ZConnectionTest, TransactionsAreReadOnlyAtReadCommitted) {
              "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
     q.Open();
     EXPECT_EQ(q.FieldByName("RO").AsInteger(), 1);
-    EXPECT_EQ(q.FieldByName("ISO").AsInteger(), 2);  // read committed, record version
+    EXPECT_EQ(q.FieldByName("ISO").AsInteger(), 2); // read committed, record version
     q.SetSQL("INSERT INTO SISTEMAUSUARIOS (USUARIO) VALUES (:USUARIO)");
     q.ParamByName("USUARIO").SetAsString("INTRUSO");
     try {

@@ -9,13 +9,16 @@ namespace orv {
 namespace {
 
 // Text that compresses well, and bytes that do not.
-std::string SampleText() {
+std::string SampleText()
+{
     std::string s;
-    for (int i = 0; i < 5000; ++i) s += "Linea " + std::to_string(i) + " del pedido\r\n";
+    for (int i = 0; i < 5000; ++i)
+        s += "Linea " + std::to_string(i) + " del pedido\r\n";
     return s;
 }
 
-std::string NoiseBytes(std::size_t n) {
+std::string NoiseBytes(std::size_t n)
+{
     std::string s(n, '\0');
     std::uint32_t x = 2463534242u;
     for (char& c : s) {
@@ -27,7 +30,8 @@ std::string NoiseBytes(std::size_t n) {
     return s;
 }
 
-TEST(ZlibTest, ChecksumsMatchTheKnownValues) {
+TEST(ZlibTest, ChecksumsMatchTheKnownValues)
+{
     EXPECT_EQ(Adler32(""), 1u);
     EXPECT_EQ(Adler32("Wikipedia"), 0x11E60398u);
     EXPECT_EQ(Crc32(""), 0u);
@@ -37,7 +41,8 @@ TEST(ZlibTest, ChecksumsMatchTheKnownValues) {
     EXPECT_EQ(Adler32("pedia", Adler32("Wiki")), 0x11E60398u);
 }
 
-TEST(ZlibTest, EveryFormatRoundTripsWithItsOwnFrame) {
+TEST(ZlibTest, EveryFormatRoundTripsWithItsOwnFrame)
+{
     const std::string text = SampleText();
     const struct {
         TZFormat format;
@@ -59,13 +64,15 @@ TEST(ZlibTest, EveryFormatRoundTripsWithItsOwnFrame) {
 
 // The stages stream: input written in small pieces and output taken as it
 // comes give the same bytes as the whole-buffer forms.
-TEST(ZlibTest, StagesTakeTheirInputInPieces) {
+TEST(ZlibTest, StagesTakeTheirInputInPieces)
+{
     const std::string data = SampleText() + NoiseBytes(300000);
     std::string packed;
     TStringSink packedSink(packed);
     TCountingSink counted(packedSink);
     TDeflateStage deflater(counted, kZDefaultCompression);
-    for (std::size_t at = 0; at < data.size(); at += 777) deflater.Write(std::string_view(data).substr(at, 777));
+    for (std::size_t at = 0; at < data.size(); at += 777)
+        deflater.Write(std::string_view(data).substr(at, 777));
     deflater.Finish();
     EXPECT_EQ(deflater.BytesIn(), data.size());
     EXPECT_EQ(counted.Count(), packed.size());
@@ -74,13 +81,15 @@ TEST(ZlibTest, StagesTakeTheirInputInPieces) {
     std::string unpacked;
     TStringSink unpackedSink(unpacked);
     TInflateStage inflater(unpackedSink);
-    for (std::size_t at = 0; at < packed.size(); at += 1000) inflater.Write(std::string_view(packed).substr(at, 1000));
+    for (std::size_t at = 0; at < packed.size(); at += 1000)
+        inflater.Write(std::string_view(packed).substr(at, 1000));
     EXPECT_TRUE(inflater.Ended());
     inflater.Finish();
     EXPECT_EQ(unpacked, data);
 }
 
-TEST(ZlibTest, DamagedInputIsReportedByItsFault) {
+TEST(ZlibTest, DamagedInputIsReportedByItsFault)
+{
     const std::string packed = Deflate(SampleText(), kZBestCompression);
     std::string badChecksum = packed;
     badChecksum.back() = static_cast<char>(badChecksum.back() ^ 1);
@@ -95,7 +104,8 @@ TEST(ZlibTest, DamagedInputIsReportedByItsFault) {
         {"checksum", badChecksum, TZFault::Checksum, "The compressed data do not match their checksum"},
         {"block type", badData, TZFault::Corrupt, "The compressed data are corrupt (invalid block type)"},
         {"cut short", packed.substr(0, packed.size() / 2), TZFault::Truncated, "The compressed data are truncated"},
-        {"followed", packed + "xyz", TZFault::Trailing, "The compressed data end 3 bytes before the end of their input"},
+        {"followed", packed + "xyz", TZFault::Trailing,
+         "The compressed data end 3 bytes before the end of their input"},
         {"no header", "plain text", TZFault::Corrupt, "The compressed data are corrupt (incorrect header check)"},
     };
     for (const auto& c : cases) {
@@ -110,7 +120,8 @@ TEST(ZlibTest, DamagedInputIsReportedByItsFault) {
     }
 }
 
-TEST(ZlibTest, StreamSinkReportsAFailedWrite) {
+TEST(ZlibTest, StreamSinkReportsAFailedWrite)
+{
     std::ostringstream out;
     out.setstate(std::ios::badbit);
     TStreamSink sink(out);

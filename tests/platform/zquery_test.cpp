@@ -19,7 +19,8 @@ protected:
 
     // The error text of running `action`, or "(no error)".
     template <class F>
-    static std::string ErrorOf(F action) {
+    static std::string ErrorOf(F action)
+    {
         try {
             action();
         } catch (const Exception& e) {
@@ -28,7 +29,8 @@ protected:
         return "(no error)";
     }
 
-    void OpenOrder(std::string_view sql, std::int64_t pedido = 77) {
+    void OpenOrder(std::string_view sql, std::int64_t pedido = 77)
+    {
         q.SetSQL(sql);
         q.ParamByName("EMPRESA").SetAsInteger(1);
         q.ParamByName("PROVEEDOR").SetAsString("P01");
@@ -44,7 +46,8 @@ protected:
 };
 
 // The statements the job's data module runs, with the fields its report datasets show.
-TEST_F(ZQueryTest, TheOrderStatementsFindTheDemoOrderWithEveryReportedField) {
+TEST_F(ZQueryTest, TheOrderStatementsFindTheDemoOrderWithEveryReportedField)
+{
     struct StatementCase {
         const char* sql;
         int rows;
@@ -57,16 +60,19 @@ TEST_F(ZQueryTest, TheOrderStatementsFindTheDemoOrderWithEveryReportedField) {
     for (const StatementCase& c : cases) {
         OpenOrder(c.sql);
         EXPECT_EQ(q.RecordCount(), c.rows);
-        for (const std::string& field : c.fields) EXPECT_NE(q.FindField(field), nullptr) << field;
+        for (const std::string& field : c.fields)
+            EXPECT_NE(q.FindField(field), nullptr) << field;
         q.Close();
     }
     q.SetSQL(kEmpresaSql);
     q.ParamByName("EMPRESA").SetAsInteger(1);
     q.Open();
-    EXPECT_EQ(q.FieldByName("nombre").AsString(), "Suministros Pe\xF1" "alara");
+    EXPECT_EQ(q.FieldByName("nombre").AsString(), "Suministros Pe\xF1"
+                                                  "alara");
 }
 
-TEST_F(ZQueryTest, OpeningOnAClosedConnectionConnectsFirst) {
+TEST_F(ZQueryTest, OpeningOnAClosedConnectionConnectsFirst)
+{
     ASSERT_FALSE(connection.Connected());
     q.SetSQL("SELECT COUNT(*) AS N FROM SISTEMAUSUARIOS");
     q.Open();
@@ -74,7 +80,8 @@ TEST_F(ZQueryTest, OpeningOnAClosedConnectionConnectsFirst) {
     EXPECT_EQ(q.FieldByName("N").AsInteger(), 3);
 }
 
-TEST_F(ZQueryTest, FieldsKeepTheirKindSizeNullFlagAndText) {
+TEST_F(ZQueryTest, FieldsKeepTheirKindSizeNullFlagAndText)
+{
     OpenOrder("SELECT P.EMPRESA, P.PROVEEDOR, P.FECHA, P.HORA, P.FECHAHORALTA, P.ESTADO, D.PRECIO, D.CANTIDAD, "
               "D.TALLA, D.COLOR, A.DESCRIPCION, E.LOGO, CAST(P.OBSERVACIONES AS BLOB SUB_TYPE TEXT) AS NOTAS, "
               "CAST(2.5 AS DOUBLE PRECISION) AS RATIO, CAST(9000000000 AS BIGINT) AS GRANDE, TRUE AS SI "
@@ -103,10 +110,14 @@ TEST_F(ZQueryTest, FieldsKeepTheirKindSizeNullFlagAndText) {
         {"CANTIDAD", ftBCD, 3, false, "4"},
         {"TALLA", ftString, 10, false, ""},
         {"COLOR", ftString, 20, true, ""},
-        {"DESCRIPCION", ftString, 100, false, "Se\xF1" "al \xAB" "Obras\xBB 60 cm"},
+        {"DESCRIPCION", ftString, 100, false,
+         "Se\xF1"
+         "al \xAB"
+         "Obras\xBB 60 cm"},
         {"LOGO", ftBlob, 0, false, std::string("\x89PNG\r\n\x1A\n\0\xFF\0\xFE", 12)},
         {"NOTAS", ftMemo, 0, false,
-         "Entregar en obra (Coslada) de 8:00 a 14:00. Preguntar por el encargado, Sr. N\xFA\xF1" "ez. "
+         "Entregar en obra (Coslada) de 8:00 a 14:00. Preguntar por el encargado, Sr. N\xFA\xF1"
+         "ez. "
          "Portes pagados a partir de 300 \x80."},
         {"RATIO", ftFloat, 0, false, "2,5"},
         {"GRANDE", ftLargeint, 0, false, "9000000000"},
@@ -123,7 +134,8 @@ TEST_F(ZQueryTest, FieldsKeepTheirKindSizeNullFlagAndText) {
     }
 }
 
-TEST_F(ZQueryTest, FieldsConvertToNumbersAndDateTimes) {
+TEST_F(ZQueryTest, FieldsConvertToNumbersAndDateTimes)
+{
     OpenOrder("SELECT P.FECHA, P.HORA, P.FECHAHORALTA, D.PRECIO, D.CANTIDAD, D.COLOR, A.DESCRIPCION, "
               "CAST(2.5 AS DOUBLE PRECISION) AS RATIO, CAST(9000000000 AS BIGINT) AS GRANDE, "
               "CAST(1.23456 AS NUMERIC(9,5)) AS FINO, P.PROVEEDOR "
@@ -139,11 +151,11 @@ TEST_F(ZQueryTest, FieldsConvertToNumbersAndDateTimes) {
     EXPECT_DOUBLE_EQ(q.FieldByName("PRECIO").AsFloat(), 24.9);
     EXPECT_EQ(q.FieldByName("PRECIO").AsExtended(), 24.9L);
     EXPECT_EQ(q.FieldByName("PRECIO").AsCurrency(), 249000);
-    EXPECT_EQ(q.FieldByName("FINO").AsCurrency(), 12346);  // rounded to four decimals, half to even
+    EXPECT_EQ(q.FieldByName("FINO").AsCurrency(), 12346); // rounded to four decimals, half to even
     EXPECT_EQ(q.FieldByName("CANTIDAD").AsInteger(), 4);
-    EXPECT_EQ(q.FieldByName("RATIO").AsInteger(), 2);  // half to even
+    EXPECT_EQ(q.FieldByName("RATIO").AsInteger(), 2); // half to even
     EXPECT_EQ(q.FieldByName("GRANDE").AsLargeInt(), 9000000000);
-    EXPECT_EQ(q.FieldByName("COLOR").AsInteger(), 0);  // null
+    EXPECT_EQ(q.FieldByName("COLOR").AsInteger(), 0); // null
     EXPECT_EQ(ErrorOf([&] { q.FieldByName("GRANDE").AsInteger(); }),
               "Value out of the range of a 32-bit integer in field GRANDE");
     EXPECT_EQ(ErrorOf([&] { q.FieldByName("PROVEEDOR").AsInteger(); }), "'P01' is not a valid integer value");
@@ -152,7 +164,8 @@ TEST_F(ZQueryTest, FieldsConvertToNumbersAndDateTimes) {
               "Field cannot be read as a date-time: DESCRIPCION");
 }
 
-TEST_F(ZQueryTest, FieldsAreFoundByNameWithoutLetterCaseAndRepeatedNamesGetANumber) {
+TEST_F(ZQueryTest, FieldsAreFoundByNameWithoutLetterCaseAndRepeatedNamesGetANumber)
+{
     q.SetSQL("SELECT 1 AS A, 2 AS A, 3 AS \"a\" FROM RDB$DATABASE");
     q.Open();
     EXPECT_EQ(q.FieldNames(), (std::vector<std::string>{"A", "A_1", "a_2"}));
@@ -161,7 +174,8 @@ TEST_F(ZQueryTest, FieldsAreFoundByNameWithoutLetterCaseAndRepeatedNamesGetANumb
     EXPECT_EQ(ErrorOf([&] { q.FieldByName("B"); }), "Field not found: B");
 }
 
-TEST_F(ZQueryTest, NavigatesBothWaysWithEofBofAndBookmarks) {
+TEST_F(ZQueryTest, NavigatesBothWaysWithEofBofAndBookmarks)
+{
     OpenOrder("SELECT LINEA FROM APKPEDIDODETALLE WHERE EMPRESA = :EMPRESA AND PROVEEDOR = :PROVEEDOR "
               "AND PEDIDO = :PEDIDO AND LINEA <= 3 ORDER BY LINEA");
     TZField& linea = q.FieldByName("LINEA");
@@ -174,7 +188,7 @@ TEST_F(ZQueryTest, NavigatesBothWaysWithEofBofAndBookmarks) {
     q.Next();
     EXPECT_EQ(q.RecNo(), 3);
     q.Next();
-    EXPECT_EQ(at(), "3 eof");  // past the last record: stays on it
+    EXPECT_EQ(at(), "3 eof"); // past the last record: stays on it
     q.Prior();
     EXPECT_EQ(at(), "2");
     q.Prior();
@@ -191,7 +205,8 @@ TEST_F(ZQueryTest, NavigatesBothWaysWithEofBofAndBookmarks) {
     EXPECT_EQ(ErrorOf([&] { q.GotoBookmark(TBookmark{3}); }), "Bookmark does not name a record of the query");
 }
 
-TEST_F(ZQueryTest, AnEmptyResultIsAtBothEndsAndAClosedQueryCannotMove) {
+TEST_F(ZQueryTest, AnEmptyResultIsAtBothEndsAndAClosedQueryCannotMove)
+{
     OpenOrder("SELECT LINEA FROM APKPEDIDODETALLE WHERE EMPRESA = :EMPRESA AND PROVEEDOR = :PROVEEDOR "
               "AND PEDIDO = :PEDIDO",
               999);
@@ -207,13 +222,14 @@ TEST_F(ZQueryTest, AnEmptyResultIsAtBothEndsAndAClosedQueryCannotMove) {
     EXPECT_EQ(ErrorOf([&] { q.First(); }), "Cannot perform this operation on a closed query");
 }
 
-TEST_F(ZQueryTest, ParametersAreBoundNeverPastedIntoTheText) {
+TEST_F(ZQueryTest, ParametersAreBoundNeverPastedIntoTheText)
+{
     q.SetSQL("SELECT COUNT(*) AS N FROM APKPEDIDODETALLE WHERE EMPRESA = :E AND PROVEEDOR = :p AND LINEA < :P");
-    EXPECT_EQ(q.Params().size(), 2u);  // names compare without letter case
+    EXPECT_EQ(q.Params().size(), 2u); // names compare without letter case
     q.ParamByName("e").SetAsInteger(1);
     q.ParamByName("P").SetAsString("P01");
     q.SetSQL("SELECT COUNT(*) AS N FROM APKPEDIDODETALLE WHERE EMPRESA = :E AND PROVEEDOR = :P AND PEDIDO = 77");
-    EXPECT_EQ(q.ParamByName("E").AsInteger(), 1);  // values stay with their names
+    EXPECT_EQ(q.ParamByName("E").AsInteger(), 1); // values stay with their names
     q.Open();
     EXPECT_EQ(q.FieldByName("N").AsInteger(), 30);
     q.Close();
@@ -223,7 +239,8 @@ TEST_F(ZQueryTest, ParametersAreBoundNeverPastedIntoTheText) {
     EXPECT_EQ(ErrorOf([&] { q.ParamByName("PEDIDO"); }), "Parameter not found: PEDIDO");
 }
 
-TEST_F(ZQueryTest, AnUnsetParameterIsNull) {
+TEST_F(ZQueryTest, AnUnsetParameterIsNull)
+{
     q.SetSQL("SELECT COALESCE(CAST(:V AS VARCHAR(20)), 'nulo') AS V, ':V' AS T FROM RDB$DATABASE -- :W");
     ASSERT_EQ(q.Params().size(), 1u);
     struct BindCase {
@@ -246,7 +263,8 @@ TEST_F(ZQueryTest, AnUnsetParameterIsNull) {
     }
 }
 
-TEST_F(ZQueryTest, ErrorsCarryFirebirdsMessageAndLeaveTheQueryClosed) {
+TEST_F(ZQueryTest, ErrorsCarryFirebirdsMessageAndLeaveTheQueryClosed)
+{
     struct ErrorCase {
         const char* sql;
         bool exec;
@@ -265,17 +283,18 @@ TEST_F(ZQueryTest, ErrorsCarryFirebirdsMessageAndLeaveTheQueryClosed) {
         EXPECT_EQ(ErrorOf([&] { c.exec ? q.ExecSQL() : q.Open(); }), c.message) << c.sql;
         EXPECT_FALSE(q.Active());
     }
-    q.SetSQL("SELECT 1 AS ONE FROM RDB$DATABASE");  // the connection is still good
+    q.SetSQL("SELECT 1 AS ONE FROM RDB$DATABASE"); // the connection is still good
     q.Open();
     EXPECT_EQ(q.FieldByName("ONE").AsInteger(), 1);
 }
 
-TEST_F(ZQueryTest, OpenAndCloseNotifyAndAClosedQueryDescribesItsColumns) {
+TEST_F(ZQueryTest, OpenAndCloseNotifyAndAClosedQueryDescribesItsColumns)
+{
     std::vector<std::string> events;
     q.AfterOpen = [&](TZQuery& query) { events.push_back("open " + std::to_string(query.RecordCount())); };
     q.BeforeClose = [&](TZQuery& query) { events.push_back("close " + std::to_string(query.RecordCount())); };
     q.SetSQL("SELECT USUARIO, EMPRESA FROM SISTEMAUSUARIOS WHERE EMPRESA = :EMPRESA");
-    const std::vector<TFieldDef> defs = q.FieldDefs();  // parameters unset, nothing run
+    const std::vector<TFieldDef> defs = q.FieldDefs(); // parameters unset, nothing run
     ASSERT_EQ(defs.size(), 2u);
     EXPECT_EQ(defs[0].Name, "USUARIO");
     EXPECT_EQ(defs[0].DataType, TFieldType::ftString);
@@ -286,8 +305,8 @@ TEST_F(ZQueryTest, OpenAndCloseNotifyAndAClosedQueryDescribesItsColumns) {
 
     q.ParamByName("EMPRESA").SetAsInteger(1);
     q.Open();
-    q.Open();  // already open: no second notification
-    q.SetSQL("SELECT 1 FROM RDB$DATABASE");  // a new text closes the query
+    q.Open();                               // already open: no second notification
+    q.SetSQL("SELECT 1 FROM RDB$DATABASE"); // a new text closes the query
     q.Close();
     EXPECT_EQ(events, (std::vector<std::string>{"open 3", "close 3"}));
 }

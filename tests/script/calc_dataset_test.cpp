@@ -94,9 +94,11 @@ TEST_F(CalcDatasetTest, NullFieldsAreConvertedWhenTheReportAsks)
         EXPECT_EQ(Shown(report.Calc(c.text)), c.converted) << c.text;
     }
     GoToLine(9);
-    EXPECT_EQ(Shown(report.Calc("IIF(<Detalle.\"ARTICULO\"> = '', 'Portes', <Detalle.\"ARTICULO\">)")), "String Portes");
+    EXPECT_EQ(Shown(report.Calc("IIF(<Detalle.\"ARTICULO\"> = '', 'Portes', <Detalle.\"ARTICULO\">)")),
+              "String Portes");
     GoToLine(1);
-    EXPECT_EQ(Shown(report.Calc("IIF(<Detalle.\"ARTICULO\"> = '', 'Portes', <Detalle.\"ARTICULO\">)")), "String COD-CU-15");
+    EXPECT_EQ(Shown(report.Calc("IIF(<Detalle.\"ARTICULO\"> = '', 'Portes', <Detalle.\"ARTICULO\">)")),
+              "String COD-CU-15");
     report.EngineOptions.ConvertNulls = false;
     for (const auto& c : cases) {
         GoToLine(c.linea);

@@ -52,7 +52,7 @@ protected:
 
 struct ExprCase {
     const char* text;
-    const char* shown;  // kind, a blank, the text
+    const char* shown; // kind, a blank, the text
 };
 
 // One row per operator family and per library function.
@@ -131,8 +131,14 @@ const ExprCase kExpressions[] = {
     {"Length([1, 2, 3])", "Int32 3"},
     {"Copy('hola', 2, 2)", "String ol"},
     {"Pos('la', 'hola')", "Int32 3"},
-    {"Uppercase('espa\xF1" "a')", "String ESPA\xD1" "A"},
-    {"Lowercase('\xC1" "B')", "String \xE1" "b"},
+    {"Uppercase('espa\xF1"
+     "a')",
+     "String ESPA\xD1"
+     "A"},
+    {"Lowercase('\xC1"
+     "B')",
+     "String \xE1"
+     "b"},
     {"Trim('  x  ')", "String x"},
     {"NameCase('jUAN p\xC9REZ')", "String Juan P\xE9rez"},
     {"CompareText('abc', 'ABD') < 0", "Boolean True"},
@@ -386,7 +392,7 @@ TEST_F(EvaluatorTest, ObjectsOfTheReportAndTheirProperties)
     ds->Fields.Add("Nombre");
     ds->OnGetValue.Handler = [](const std::string& field, Value& v) { v = Value("valor de " + field); };
     EXPECT_EQ(Shown(report.Calc("dsUsuario.Value('Nombre') + '/' + dsUsuario.DisplayText('Nombre')")),
-              "WideString valor de Nombre/valor de Nombre");  // display texts are wide
+              "WideString valor de Nombre/valor de Nombre"); // display texts are wide
     EXPECT_EQ(Shown(report.Calc("dsUsuario.HasField('NOMBRE') and (dsUsuario.FieldsCount = 1)")), "Boolean True");
     EXPECT_EQ(Shown(report.Calc("dsUsuario.RecNo + dsUsuario.FieldType('Nombre') + dsUsuario.RecordCount")), "Int32 0");
     EXPECT_EQ(Shown(report.Calc("dsUsuario.Eof or dsUsuario.IsBlobField('Nombre')")), "Boolean False");

@@ -11,13 +11,16 @@
 namespace orv::test {
 namespace {
 
-std::string Grammar(std::string_view name, std::string_view body) {
+std::string Grammar(std::string_view name, std::string_view body)
+{
     return std::string("<?xml version=\"1.0\"?><language text=\"") + std::string(name) +
            "\"><parser><keywords><end/></keywords><errors><e1 text=\"';' expected\"/><e2 text=\"'x' expected\"/>"
-           "</errors></parser>" + std::string(body) + "</language>";
+           "</errors></parser>" +
+           std::string(body) + "</language>";
 }
 
-TEST(LanguagesTest, TheFourBuiltInLanguagesAreRegistered) {
+TEST(LanguagesTest, TheFourBuiltInLanguagesAreRegistered)
+{
     std::vector<std::string> names = ScriptLanguages::Instance().Names();
     for (const char* name : {"PascalScript", "C++Script", "BasicScript", "JScript"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
@@ -29,14 +32,16 @@ TEST(LanguagesTest, TheFourBuiltInLanguagesAreRegistered) {
     EXPECT_TRUE(ScriptLanguages::Instance().Find("C++Script")->Settings().caseSensitive);
 }
 
-TEST(LanguagesTest, TheFirstLineMayChooseTheLanguage) {
+TEST(LanguagesTest, TheFirstLineMayChooseTheLanguage)
+{
     EXPECT_EQ(ParseText("#language BasicScript\r\nx = 1"), "assignstmt(dsgn(node:x) expr(number:1))");
     // Places still count from the first line.
     EXPECT_EQ(ParseText("  #Language   JScript  \nx = ", "PascalScript"), "error 2:5 Expression expected");
     EXPECT_EQ(ParseText("#languageBasicScript\nx = 1"), "error 1:1 'BEGIN' expected");
 }
 
-TEST(LanguagesTest, AnUnknownLanguageHasNoPlace) {
+TEST(LanguagesTest, AnUnknownLanguageHasNoPlace)
+{
     for (const char* source : {"#language Cobol\nbegin end.", "begin end."}) {
         ParseResult r = ParseScript(source, "Cobol");
         EXPECT_FALSE(r.Ok());
@@ -45,7 +50,8 @@ TEST(LanguagesTest, AnUnknownLanguageHasNoPlace) {
     }
 }
 
-TEST(LanguagesTest, RegisteringAgainReplacesTheGrammar) {
+TEST(LanguagesTest, RegisteringAgainReplacesTheGrammar)
+{
     ScriptLanguages& languages = ScriptLanguages::Instance();
     languages.Register("Words", Grammar("Words", "<program><loop><ident add=\"w\"/></loop></program>"));
     EXPECT_EQ(ParseText("a b", "WORDS"), "w:a w:b");
@@ -54,7 +60,8 @@ TEST(LanguagesTest, RegisteringAgainReplacesTheGrammar) {
     EXPECT_EQ(ParseText("a", "Words"), "error 1:1 Syntax error");
 }
 
-TEST(LanguagesTest, TheTypesOfAGrammarCloseEveryTree) {
+TEST(LanguagesTest, TheTypesOfAGrammarCloseEveryTree)
+{
     ParseResult r = ParseScript("{}", "C++Script");
     ASSERT_TRUE(r.Ok());
     const TfrxXMLItem& root = r.tree->RootItem();
@@ -62,15 +69,18 @@ TEST(LanguagesTest, TheTypesOfAGrammarCloseEveryTree) {
     EXPECT_EQ(root.ChildAt(root.ChildCount() - 1).ChildAt(3).GetAttr("type"), "Boolean");
 }
 
-TEST(LanguagesTest, AFaultyGrammarIsReportedWhenFirstUsed) {
+TEST(LanguagesTest, AFaultyGrammarIsReportedWhenFirstUsed)
+{
     const struct {
         std::string text;
         const char* message;
     } cases[] = {
         {"not xml", "Grammar of language 'Bad' is invalid: Invalid file format"},
-        {"<?xml version=\"1.0\"?><grammar/>", "Grammar of language 'Bad' is invalid: the root element is not 'language'"},
+        {"<?xml version=\"1.0\"?><grammar/>",
+         "Grammar of language 'Bad' is invalid: the root element is not 'language'"},
         {Grammar("Bad", "<start/>"), "Grammar of language 'Bad' is invalid: there is no rule 'program'"},
-        {Grammar("Bad", "<program><nothing/></program>"), "Grammar of language 'Bad' is invalid: unknown rule 'nothing'"},
+        {Grammar("Bad", "<program><nothing/></program>"),
+         "Grammar of language 'Bad' is invalid: unknown rule 'nothing'"},
         {Grammar("Bad", "<program><ident err=\"e9\"/></program>"),
          "Grammar of language 'Bad' is invalid: unknown error 'e9'"},
         {Grammar("Bad", "<program><char text=\"ab\"/></program>"),
@@ -88,15 +98,18 @@ TEST(LanguagesTest, AFaultyGrammarIsReportedWhenFirstUsed) {
     }
 }
 
-TEST(LanguagesTest, ALeftRecursiveGrammarEndsAtTheMatchDepthLimit) {
+TEST(LanguagesTest, ALeftRecursiveGrammarEndsAtTheMatchDepthLimit)
+{
     ScriptLanguages::Instance().Register("Circle", Grammar("Circle", "<program><program/><char/></program>"));
-    EXPECT_EQ(ParseText("x", "Circle"), "error 1:1 Expression or statement too complex (more than 4096 grammar levels)");
+    EXPECT_EQ(ParseText("x", "Circle"),
+              "error 1:1 Expression or statement too complex (more than 4096 grammar levels)");
 }
 
 // statement: ident ";" with the ";" reporting e1. A loop of statements ends
 // when a repetition fails; whether the error of that repetition stays is what
 // skip="1" and term="1" decide.
-TEST(LanguagesTest, LoopsForgetErrorsOfTheirLastRepetitionOnlyWhenTold) {
+TEST(LanguagesTest, LoopsForgetErrorsOfTheirLastRepetitionOnlyWhenTold)
+{
     const struct {
         const char* program;
         const char* source;
@@ -120,12 +133,14 @@ TEST(LanguagesTest, LoopsForgetErrorsOfTheirLastRepetitionOnlyWhenTold) {
         {"<optionalloop><ident err=\"e2\" term=\"1\"/></optionalloop><keyword text=\"end\"/>", "end", ""},
     };
     for (const auto& c : cases) {
-        ScriptLanguages::Instance().Register("Forget", Grammar("Forget", std::string("<program>") + c.program + "</program>"));
+        ScriptLanguages::Instance().Register("Forget",
+                                             Grammar("Forget", std::string("<program>") + c.program + "</program>"));
         EXPECT_EQ(ParseText(c.source, "Forget"), c.expected) << c.program << " on " << c.source;
     }
 }
 
-TEST(LanguagesTest, AnotherStartRuleParsesAPartOfTheLanguage) {
+TEST(LanguagesTest, AnotherStartRuleParsesAPartOfTheLanguage)
+{
     EXPECT_EQ(ParseText("a + 1", "PascalScript", "expression"), "expr(dsgn(node:a) op:+ number:1)");
     EXPECT_EQ(test::MessageOf([&] { ParseScript("a", "PascalScript", "nosuchrule"); }),
               "Language 'PascalScript' has no rule 'nosuchrule'");

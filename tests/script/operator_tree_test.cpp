@@ -16,11 +16,15 @@ struct GroupCase {
     const char* grouped;
 };
 
-void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.language << ": " << c.expression; }
+void PrintTo(const GroupCase& c, std::ostream* os)
+{
+    *os << c.language << ": " << c.expression;
+}
 
 class OperatorTreeTest : public testing::TestWithParam<GroupCase> {};
 
-TEST_P(OperatorTreeTest, GroupsByPriority) {
+TEST_P(OperatorTreeTest, GroupsByPriority)
+{
     const GroupCase& c = GetParam();
     ParseResult r = ParseScript(c.expression, c.language, "expression");
     ASSERT_TRUE(r.Ok()) << r.error.message;
@@ -29,33 +33,36 @@ TEST_P(OperatorTreeTest, GroupsByPriority) {
     EXPECT_EQ(GroupedText(tree, tree.Root()), c.grouped);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OperatorTreeTest,
-    testing::Values(GroupCase{"PascalScript", "1 + 2 * 3", "(1 + (2 * 3))"},
-                    GroupCase{"PascalScript", "not a = b", "((not a) = b)"},
-                    GroupCase{"PascalScript", "-2 * 3", "((unminus 2) * 3)"},
-                    GroupCase{"PascalScript", "a - b - c", "((a - b) - c)"},
-                    GroupCase{"PascalScript", "(1 + 2) * 3", "((1 + 2) * 3)"},
-                    GroupCase{"PascalScript", "a or b and c", "(a or (b and c))"},
-                    GroupCase{"PascalScript", "a < b + c * d", "(a < (b + (c * d)))"},
-                    GroupCase{"PascalScript", "a = b <> c", "((a = b) <> c)"},
-                    GroupCase{"PascalScript", "not not a", "(not (not a))"},
-                    GroupCase{"PascalScript", "x in [1, 2] or y", "(x in ([1, 2] or y))"},
-                    GroupCase{"PascalScript", "7 div 2 mod 3 / 4", "(((7 div 2) mod 3) / 4)"},
-                    GroupCase{"C++Script", "a && b || !c", "((a and b) or (not c))"},
-                    GroupCase{"C++Script", "a % b << 1 == c != d", "((((a mod b) shl 1) = c) <> d)"},
-                    GroupCase{"BasicScript", "a & b = c \\ d", "((a strcat b) = (c div d))"}));
+INSTANTIATE_TEST_SUITE_P(Cases, OperatorTreeTest,
+                         testing::Values(GroupCase{"PascalScript", "1 + 2 * 3", "(1 + (2 * 3))"},
+                                         GroupCase{"PascalScript", "not a = b", "((not a) = b)"},
+                                         GroupCase{"PascalScript", "-2 * 3", "((unminus 2) * 3)"},
+                                         GroupCase{"PascalScript", "a - b - c", "((a - b) - c)"},
+                                         GroupCase{"PascalScript", "(1 + 2) * 3", "((1 + 2) * 3)"},
+                                         GroupCase{"PascalScript", "a or b and c", "(a or (b and c))"},
+                                         GroupCase{"PascalScript", "a < b + c * d", "(a < (b + (c * d)))"},
+                                         GroupCase{"PascalScript", "a = b <> c", "((a = b) <> c)"},
+                                         GroupCase{"PascalScript", "not not a", "(not (not a))"},
+                                         GroupCase{"PascalScript", "x in [1, 2] or y", "(x in ([1, 2] or y))"},
+                                         GroupCase{"PascalScript", "7 div 2 mod 3 / 4", "(((7 div 2) mod 3) / 4)"},
+                                         GroupCase{"C++Script", "a && b || !c", "((a and b) or (not c))"},
+                                         GroupCase{"C++Script", "a % b << 1 == c != d",
+                                                   "((((a mod b) shl 1) = c) <> d)"},
+                                         GroupCase{"BasicScript", "a & b = c \\ d", "((a strcat b) = (c div d))"}));
 
-TEST(OperatorTreeTest, PrioritiesOfEveryOperatorOfTheTree) {
+TEST(OperatorTreeTest, PrioritiesOfEveryOperatorOfTheTree)
+{
     const struct {
         const char* op;
         int priority;
-    } cases[] = {{"not", 1}, {"UNMINUS", 1}, {"shr", 2}, {"and", 2}, {"strcat", 3}, {"XOR", 3},
-                 {"is", 4},  {"<>", 4},      {"new", 0}, {"", 0}};
-    for (const auto& c : cases) EXPECT_EQ(OperatorPriority(c.op), c.priority) << c.op;
+    } cases[] = {{"not", 1}, {"UNMINUS", 1}, {"shr", 2}, {"and", 2}, {"strcat", 3},
+                 {"XOR", 3}, {"is", 4},      {"<>", 4},  {"new", 0}, {"", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(OperatorPriority(c.op), c.priority) << c.op;
 }
 
-TEST(OperatorTreeTest, AMalformedSequenceNamesItsPlace) {
+TEST(OperatorTreeTest, AMalformedSequenceNamesItsPlace)
+{
     TfrxXMLItem expr("expr");
     expr.SetAttr("pos", "3:7");
     expr.NewChild("number").SetAttr("text", "1");
@@ -72,9 +79,11 @@ TEST(OperatorTreeTest, AMalformedSequenceNamesItsPlace) {
 }
 
 // A chain of many operators builds and frees without recursion.
-TEST(OperatorTreeTest, LongChainsCostNoRecursion) {
+TEST(OperatorTreeTest, LongChainsCostNoRecursion)
+{
     std::string text = "1";
-    for (int i = 0; i < 100000; ++i) text += "+1";
+    for (int i = 0; i < 100000; ++i)
+        text += "+1";
     ParseResult r = ParseScript(text, "PascalScript", "expression");
     ASSERT_TRUE(r.Ok()) << r.error.message;
     OperatorTree tree(r.tree->RootItem().ChildAt(0));

@@ -10,14 +10,18 @@ namespace {
 struct Case {
     const char* language;
     const char* source;
-    const char* expected;  // ParseText: the tree, or "error LINE:COLUMN message"
+    const char* expected; // ParseText: the tree, or "error LINE:COLUMN message"
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.language << ": " << c.source; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.language << ": " << c.source;
+}
 
 class OtherLanguagesTest : public testing::TestWithParam<Case> {};
 
-TEST_P(OtherLanguagesTest, GivesTheTreeOrTheMessage) {
+TEST_P(OtherLanguagesTest, GivesTheTreeOrTheMessage)
+{
     EXPECT_EQ(ParseText(GetParam().source, GetParam().language), GetParam().expected);
 }
 
@@ -75,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"C++Script", "{ x = a = = b; }", "error 1:9 ';' expected"},
         // Case-sensitive: IF is a name, not the keyword.
         Case{"C++Script", "{ IF (a) x(); }", "error 1:10 ';' expected"},
-        Case{"C++Script", "{ x = 1 }", "error 1:9 ';' expected"},
-        Case{"C++Script", "x = 1;", "error 1:1 '{' expected"},
+        Case{"C++Script", "{ x = 1 }", "error 1:9 ';' expected"}, Case{"C++Script", "x = 1;", "error 1:1 '{' expected"},
         Case{"C++Script", "{ if a) x(); }", "error 1:6 '(' expected"},
         Case{"C++Script", "{ do x(); until (a); }", "error 1:11 'WHILE' expected"},
         Case{"C++Script", "#pragma once\n{}", "error 1:2 'DEFINE' expected"},

@@ -9,14 +9,20 @@ namespace {
 
 struct Case {
     const char* source;
-    const char* expected;  // ParseText: the tree, or "error LINE:COLUMN message"
+    const char* expected; // ParseText: the tree, or "error LINE:COLUMN message"
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.source; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.source;
+}
 
 class PascalValidTest : public testing::TestWithParam<Case> {};
 
-TEST_P(PascalValidTest, GivesTheTree) { EXPECT_EQ(ParseText(GetParam().source), GetParam().expected); }
+TEST_P(PascalValidTest, GivesTheTree)
+{
+    EXPECT_EQ(ParseText(GetParam().source), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Constructs, PascalValidTest,
@@ -53,9 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"begin for i := 1 to 10 do x; for i := 10 downto 1 do begin end end.",
              "compoundstmt(forstmt(ident:i expr(number:1) expr(number:10) callstmt(dsgn(node:x))) "
              "forstmt(ident:i expr(number:10) downto expr(number:1) compoundstmt))"},
-        Case{"begin try a; b finally c end; try a except b end end.",
-             "compoundstmt(trystmt(callstmt(dsgn(node:a)) callstmt(dsgn(node:b)) "
-             "finallystmt(callstmt(dsgn(node:c)))) trystmt(callstmt(dsgn(node:a)) exceptstmt(callstmt(dsgn(node:b)))))"},
+        Case{
+            "begin try a; b finally c end; try a except b end end.",
+            "compoundstmt(trystmt(callstmt(dsgn(node:a)) callstmt(dsgn(node:b)) "
+            "finallystmt(callstmt(dsgn(node:c)))) trystmt(callstmt(dsgn(node:a)) exceptstmt(callstmt(dsgn(node:b)))))"},
         Case{"begin with A, B.C do x := 1; break; continue; exit end.",
              "compoundstmt(with(dsgn(node:A) dsgn(node:B node:C) assignstmt(dsgn(node:x) expr(number:1))) "
              "break continue exit)"},
@@ -99,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PascalErrorTest : public testing::TestWithParam<Case> {};
 
-TEST_P(PascalErrorTest, GivesTheMessageAndPlace) { EXPECT_EQ(ParseText(GetParam().source), GetParam().expected); }
+TEST_P(PascalErrorTest, GivesTheMessageAndPlace)
+{
+    EXPECT_EQ(ParseText(GetParam().source), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, PascalErrorTest,
@@ -120,14 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A blank inside := makes it no assignment.
         Case{"begin a : = 1 end.", "error 1:9 ';' expected"},
         Case{"var a: Integer; b Integer; begin end.", "error 1:19 ':' expected"},
-        Case{"const A = 1 begin end.", "error 1:13 ';' expected"},
-        Case{"begin end", "error 1:10 '.' expected"},
+        Case{"const A = 1 begin end.", "error 1:13 ';' expected"}, Case{"begin end", "error 1:10 '.' expected"},
         Case{"begin x := (1 + 2 end.", "error 1:19 ')' expected"},
-        Case{"begin x := a[1 end.", "error 1:16 ']' expected"},
-        Case{"const A 1; begin end.", "error 1:9 '=' expected"},
+        Case{"begin x := a[1 end.", "error 1:16 ']' expected"}, Case{"const A 1; begin end.", "error 1:9 '=' expected"},
         Case{"begin for i : 1 to 2 do end.", "error 1:15 '=' expected"},
-        Case{"x := 1; end.", "error 1:1 'BEGIN' expected"},
-        Case{"begin case x of 1: a .", "error 1:22 'END' expected"},
+        Case{"x := 1; end.", "error 1:1 'BEGIN' expected"}, Case{"begin case x of 1: a .", "error 1:22 'END' expected"},
         Case{"begin try a finally b .", "error 1:23 'END' expected"},
         Case{"begin case x 1: a end end.", "error 1:14 'OF' expected"},
         Case{"begin if a b end.", "error 1:12 'THEN' expected"},
@@ -146,13 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // pos is where an element starts; an expr's pos1 is just behind its last
 // character, so the text between them is the expression as written.
-TEST(PascalPositionsTest, ExpressionSourceTextLiesBetweenPosAndPos1) {
+TEST(PascalPositionsTest, ExpressionSourceTextLiesBetweenPosAndPos1)
+{
     const std::string source = "begin\r\n  x := IIF(<a> = 0,\r\n    'x', b + 1) { done }\r\nend.";
     ParseResult r = ParseScript(source);
     ASSERT_TRUE(r.Ok()) << r.error.message;
     const TfrxXMLItem& assign = r.tree->RootItem().ChildAt(0).ChildAt(0);
     EXPECT_EQ(assign.GetAttr("pos"), "2:3");
-    const TfrxXMLItem& call = assign.ChildAt(1).ChildAt(0);  // expr > dsgn
+    const TfrxXMLItem& call = assign.ChildAt(1).ChildAt(0); // expr > dsgn
     ASSERT_EQ(TreeText(call.ChildAt(0)), "node:IIF");
 
     std::vector<std::string> lines = {"begin", "  x := IIF(<a> = 0,", "    'x', b + 1) { done }", "end."};
@@ -162,7 +170,8 @@ TEST(PascalPositionsTest, ExpressionSourceTextLiesBetweenPosAndPos1) {
         };
         auto [l0, c0] = split(expr.GetAttr("pos"));
         auto [l1, c1] = split(expr.GetAttr("pos1"));
-        if (l0 != l1) return std::string("(spans lines)");
+        if (l0 != l1)
+            return std::string("(spans lines)");
         return lines[static_cast<std::size_t>(l0 - 1)].substr(static_cast<std::size_t>(c0 - 1),
                                                               static_cast<std::size_t>(c1 - c0));
     };
@@ -178,7 +187,8 @@ TEST(PascalPositionsTest, ExpressionSourceTextLiesBetweenPosAndPos1) {
     EXPECT_EQ(textOf(get.ChildAt(1)), "a");
 }
 
-TEST(PascalPositionsTest, EveryElementHasAPlaceAndTheTypesCloseTheTree) {
+TEST(PascalPositionsTest, EveryElementHasAPlaceAndTheTypesCloseTheTree)
+{
     ParseResult r = ParseScript("var a: Integer;\nbegin\n  a := 1\nend.");
     ASSERT_TRUE(r.Ok());
     const TfrxXMLItem& root = r.tree->RootItem();
@@ -187,7 +197,7 @@ TEST(PascalPositionsTest, EveryElementHasAPlaceAndTheTypesCloseTheTree) {
     EXPECT_EQ(root.ChildAt(root.ChildCount() - 1).TagName(), "types");
     const TfrxXMLItem& var = root.ChildAt(0);
     EXPECT_EQ(var.GetAttr("pos"), "1:5");
-    EXPECT_EQ(var.ChildAt(1).GetAttr("pos"), "1:8");  // type:Integer
+    EXPECT_EQ(var.ChildAt(1).GetAttr("pos"), "1:8"); // type:Integer
     EXPECT_EQ(root.ChildAt(1).GetAttr("pos"), "2:1");
     EXPECT_EQ(root.ChildAt(1).ChildAt(0).GetAttr("pos"), "3:3");
 }

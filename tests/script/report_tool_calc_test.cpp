@@ -6,7 +6,8 @@
 namespace orv::test {
 namespace {
 
-TEST(ReportToolCalcTest, PrintsKindAndTextOrTheError) {
+TEST(ReportToolCalcTest, PrintsKindAndTextOrTheError)
+{
     const struct {
         std::vector<std::string> args;
         int exitCode;

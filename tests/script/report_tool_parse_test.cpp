@@ -6,9 +6,13 @@
 namespace orv::test {
 namespace {
 
-ProcessResult Tool(const std::vector<std::string>& args) { return RunReportTool(args); }
+ProcessResult Tool(const std::vector<std::string>& args)
+{
+    return RunReportTool(args);
+}
 
-TEST(ReportToolParseTest, PrintsTheTreeAsXml) {
+TEST(ReportToolParseTest, PrintsTheTreeAsXml)
+{
     ProcessResult r = Tool({"parse", "begin x := <Page#> + 1 end."});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<program pos=\"1:1\">\n", 0), 0u) << r.out;
@@ -18,21 +22,25 @@ TEST(ReportToolParseTest, PrintsTheTreeAsXml) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST(ReportToolParseTest, OptionsChooseLanguageAndRule) {
+TEST(ReportToolParseTest, OptionsChooseLanguageAndRule)
+{
     ProcessResult r = Tool({"parse", "--language", "C++Script", "--rule", "expression", "a && b"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("<op text=\"and\" pos=\"1:3\"/>"), std::string::npos) << r.out;
 }
 
-TEST(ReportToolParseTest, ReadsStandardInputForADash) {
-    ProcessResult r = RunProcess("/bin/sh", {"-c", "printf 'begin\\r\\n  x := \\r\\nend.' | \"$0\" parse -", kReportTool.string()},
-                                 ReportToolFolder());
+TEST(ReportToolParseTest, ReadsStandardInputForADash)
+{
+    ProcessResult r =
+        RunProcess("/bin/sh", {"-c", "printf 'begin\\r\\n  x := \\r\\nend.' | \"$0\" parse -", kReportTool.string()},
+                   ReportToolFolder());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "3:1: Expression expected\n");
 }
 
-TEST(ReportToolParseTest, FaultsAreOneLineOnStandardError) {
+TEST(ReportToolParseTest, FaultsAreOneLineOnStandardError)
+{
     const struct {
         std::vector<std::string> args;
         int exitCode;
@@ -40,7 +48,8 @@ TEST(ReportToolParseTest, FaultsAreOneLineOnStandardError) {
     } cases[] = {
         {{"parse", "begin x := end."}, 1, "1:12: Expression expected\n"},
         {{"parse", "--language", "Cobol", "x"}, 1, "Lenguaje 'Cobol' no encontrado\n"},
-        {{"parse", "--rule", "nosuchrule", "x"}, 1,
+        {{"parse", "--rule", "nosuchrule", "x"},
+         1,
          "report-tool parse: Language 'PascalScript' has no rule 'nosuchrule'\n"},
         {{"parse"}, 2, "report-tool: parse: no TEXT given; 'report-tool parse --help' describes the command\n"},
         {{"parse", "--language"}, 2, "report-tool: parse: --language needs a value\n"},
@@ -57,7 +66,8 @@ TEST(ReportToolParseTest, FaultsAreOneLineOnStandardError) {
     }
 }
 
-TEST(ReportToolParseTest, HelpForTheToolAndTheCommand) {
+TEST(ReportToolParseTest, HelpForTheToolAndTheCommand)
+{
     ProcessResult tool = Tool({"--help"});
     EXPECT_EQ(tool.exitCode, 0);
     EXPECT_NE(tool.out.find("  parse     parse an expression or script"), std::string::npos) << tool.out;

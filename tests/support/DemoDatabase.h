@@ -33,7 +33,8 @@ public:
     std::string Path() const { return (FDir.Path() / "orvanta.fdb").string(); }
 
     // Points the connection at this copy, embedded, with the job's login.
-    void SetUpEmbedded(TZConnection& connection) const {
+    void SetUpEmbedded(TZConnection& connection) const
+    {
         connection.SetDatabase(Path());
         connection.SetProtocol("firebird-3.0");
         connection.SetUser(kJobLogin.User);

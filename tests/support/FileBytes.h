@@ -8,7 +8,8 @@
 
 namespace orv::test {
 
-inline std::string ReadFileBytes(const std::filesystem::path& path) {
+inline std::string ReadFileBytes(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

@@ -10,7 +10,8 @@ namespace orv::test {
 
 // The text of the orv::Exception that f raises, or "(no exception)".
 template <typename F>
-std::string MessageOf(F&& f) {
+std::string MessageOf(F&& f)
+{
     try {
         f();
     } catch (const Exception& e) {

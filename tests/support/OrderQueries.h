@@ -25,19 +25,50 @@ inline constexpr const char* kPedidoDetalleSql =
 
 inline constexpr const char* kEmpresaSql = "SELECT * FROM SISTEMAEMPRESAS WHERE EMPRESA = :EMPRESA";
 
-inline const std::vector<std::string> kCabeceraFields = {
-    "EMPRESA", "PEDIDO", "PROVEEDOR", "FECHA", "HORA", "CLIENTE", "OBRA", "OBSERVACIONES", "FECHAHORALTA",
-    "FECHAHORMODIFICACION", "ESTADO", "ESTADOSITUACION", "USUARIOALTA", "USUARIOFECHAALTA", "USUARIOHORAALTA",
-    "USUARIOMODIFICACION", "USUARIOFECHAMODIFICACION", "USUARIOHORAMODIFICACION", "CLIENTENOMBRE",
-    "CLIENTERAZONSOCIAL", "CLIENTESIGLA", "CLIENTEDOMICILIO", "CLIENTENUMERO", "CLIENTEESCALERA", "CLIENTEPISO",
-    "CLIENTEPUERTA", "CLIENTEMANO", "CLIENTECODIGOPOSTAL", "CLIENTEPOBLACION", "CLIENTEPROVINCIA", "CLIENTEPAIS",
-    "CLIENTENIF"};
+inline const std::vector<std::string> kCabeceraFields = {"EMPRESA",
+                                                         "PEDIDO",
+                                                         "PROVEEDOR",
+                                                         "FECHA",
+                                                         "HORA",
+                                                         "CLIENTE",
+                                                         "OBRA",
+                                                         "OBSERVACIONES",
+                                                         "FECHAHORALTA",
+                                                         "FECHAHORMODIFICACION",
+                                                         "ESTADO",
+                                                         "ESTADOSITUACION",
+                                                         "USUARIOALTA",
+                                                         "USUARIOFECHAALTA",
+                                                         "USUARIOHORAALTA",
+                                                         "USUARIOMODIFICACION",
+                                                         "USUARIOFECHAMODIFICACION",
+                                                         "USUARIOHORAMODIFICACION",
+                                                         "CLIENTENOMBRE",
+                                                         "CLIENTERAZONSOCIAL",
+                                                         "CLIENTESIGLA",
+                                                         "CLIENTEDOMICILIO",
+                                                         "CLIENTENUMERO",
+                                                         "CLIENTEESCALERA",
+                                                         "CLIENTEPISO",
+                                                         "CLIENTEPUERTA",
+                                                         "CLIENTEMANO",
+                                                         "CLIENTECODIGOPOSTAL",
+                                                         "CLIENTEPOBLACION",
+                                                         "CLIENTEPROVINCIA",
+                                                         "CLIENTEPAIS",
+                                                         "CLIENTENIF"};
 
-inline const std::vector<std::string> kDetalleFields = {
-    "EMPRESA", "PEDIDO", "PROVEEDOR", "LINEA", "ARTICULO", "UNIDADES", "NUMEROMULTIPLOS", "MULTIPLO1",
-    "MULTIPLO2", "MULTIPLO3", "CANTIDAD", "PRECIO", "DESCUENTO1", "DESCUENTO2", "DESCUENTO3", "IMPORTE",
-    "OBSERVACIONES", "TALLA", "COLOR", "FECHAHORALTA", "FECHAHORMODIFICACION", "DESCUENTO4", "DESCUENTO5",
-    "PORCIVA", "CUOTAIVA", "PORCRECARGO", "CUOTARECARGO", "PORCRETENCION", "CUOTARETENCION", "BASEIMPONIBLE",
-    "IMPORTEBRUTO", "FORMATO", "ESTADO", "DESCRIPCION"};
+inline const std::vector<std::string> kDetalleFields = {"EMPRESA",         "PEDIDO",         "PROVEEDOR",
+                                                        "LINEA",           "ARTICULO",       "UNIDADES",
+                                                        "NUMEROMULTIPLOS", "MULTIPLO1",      "MULTIPLO2",
+                                                        "MULTIPLO3",       "CANTIDAD",       "PRECIO",
+                                                        "DESCUENTO1",      "DESCUENTO2",     "DESCUENTO3",
+                                                        "IMPORTE",         "OBSERVACIONES",  "TALLA",
+                                                        "COLOR",           "FECHAHORALTA",   "FECHAHORMODIFICACION",
+                                                        "DESCUENTO4",      "DESCUENTO5",     "PORCIVA",
+                                                        "CUOTAIVA",        "PORCRECARGO",    "CUOTARECARGO",
+                                                        "PORCRETENCION",   "CUOTARETENCION", "BASEIMPONIBLE",
+                                                        "IMPORTEBRUTO",    "FORMATO",        "ESTADO",
+                                                        "DESCRIPCION"};
 
 } // namespace orv::test

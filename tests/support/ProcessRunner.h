@@ -26,7 +26,8 @@ struct ProcessResult {
 };
 
 inline ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                const std::filesystem::path& workDir) {
+                                const std::filesystem::path& workDir)
+{
     std::filesystem::path outFile = workDir / ".stdout", errFile = workDir / ".stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -38,12 +39,14 @@ inline ProcessResult RunProcess(const std::filesystem::path& program, const std:
     std::string prog = program.string();
     argv.push_back(prog.data());
     std::vector<std::string> copies(args);
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& a : copies)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + prog);
+    if (rc != 0)
+        throw std::runtime_error("cannot start " + prog);
     int status = 0;
     waitpid(pid, &status, 0);
     ProcessResult r;
@@ -67,18 +70,18 @@ public:
 
     ProcessResult Run(const std::vector<std::string>& args) const { return RunProcess(Job(), args, Dir()); }
     std::string LogBytes() const { return ReadFileBytes(Log()); }
-    void WriteIni(const std::string& bytes) const {
-        std::ofstream(Ini(), std::ios::binary) << bytes;
-    }
+    void WriteIni(const std::string& bytes) const { std::ofstream(Ini(), std::ios::binary) << bytes; }
 
 private:
     TempFolder FDir{"orvanta-job"};
 };
 
 // Joins lines with CRLF after each, as the job writes them.
-inline std::string CrLfLines(const std::vector<std::string>& lines) {
+inline std::string CrLfLines(const std::vector<std::string>& lines)
+{
     std::string out;
-    for (const std::string& l : lines) out += l + "\r\n";
+    for (const std::string& l : lines)
+        out += l + "\r\n";
     return out;
 }
 

@@ -13,12 +13,14 @@ namespace orv::test {
 
 inline const std::filesystem::path kReportTool = std::filesystem::path(ORVANTA_BINARY_DIR) / "report-tool";
 
-inline const std::filesystem::path& ReportToolFolder() {
+inline const std::filesystem::path& ReportToolFolder()
+{
     static const TempFolder folder("report-tool-test");
     return folder.Path();
 }
 
-inline ProcessResult RunReportTool(const std::vector<std::string>& args) {
+inline ProcessResult RunReportTool(const std::vector<std::string>& args)
+{
     return RunProcess(kReportTool, args, ReportToolFolder());
 }
 

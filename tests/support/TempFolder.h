@@ -12,12 +12,15 @@ namespace orv::test {
 
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& prefix) {
+    explicit TempFolder(const std::string& prefix)
+    {
         std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder");
+        if (!mkdtemp(tmpl.data()))
+            throw std::runtime_error("cannot create a temporary folder");
         FPath = tmpl;
     }
-    ~TempFolder() {
+    ~TempFolder()
+    {
         std::error_code ec;
         std::filesystem::remove_all(FPath, ec);
     }

@@ -16,32 +16,37 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Write(TfrxXMLDocument& doc) {
+std::string Write(TfrxXMLDocument& doc)
+{
     std::ostringstream out;
     doc.WriteToStream(out);
     return out.str();
 }
 
-void Read(TfrxXMLDocument& doc, const std::string& text) {
+void Read(TfrxXMLDocument& doc, const std::string& text)
+{
     std::istringstream in(text);
     doc.ReadFromStream(in);
 }
 
 // The tree as text: tag, raw attributes, deferral state, then the children.
-std::string Dump(const TfrxXMLItem& item, int depth = 0) {
-    std::string text = std::string(static_cast<std::size_t>(depth) * 2, ' ') + item.TagName() + " [" +
-                       item.AttrText() + "]" + (item.Deferrable() ? " deferrable" : "") +
-                       (item.IsLoaded() ? "" : " unloaded") + "\n";
-    for (int i = 0; i < item.ChildCount(); ++i) text += Dump(item.ChildAt(i), depth + 1);
+std::string Dump(const TfrxXMLItem& item, int depth = 0)
+{
+    std::string text = std::string(static_cast<std::size_t>(depth) * 2, ' ') + item.TagName() + " [" + item.AttrText() +
+                       "]" + (item.Deferrable() ? " deferrable" : "") + (item.IsLoaded() ? "" : " unloaded") + "\n";
+    for (int i = 0; i < item.ChildCount(); ++i)
+        text += Dump(item.ChildAt(i), depth + 1);
     return text;
 }
 
-void ReadOnly(const std::string& text) {
+void ReadOnly(const std::string& text)
+{
     TfrxXMLDocument doc;
     Read(doc, text);
 }
 
-std::string ReadAndDump(const std::string& text) {
+std::string ReadAndDump(const std::string& text)
+{
     TfrxXMLDocument doc;
     Read(doc, text);
     return Dump(doc.RootItem());
@@ -51,7 +56,8 @@ std::string ReadAndDump(const std::string& text) {
 class ScratchFolder {
 public:
     std::string Dir() const { return FFolder.Path().string() + "/"; }
-    std::size_t FileCount() const {
+    std::size_t FileCount() const
+    {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(FFolder.Path()), {}));
     }
 
@@ -66,60 +72,67 @@ struct TextCase {
     std::string input, expected;
 };
 
-void ExpectEach(std::string (*convert)(std::string_view), std::initializer_list<TextCase> cases) {
+void ExpectEach(std::string (*convert)(std::string_view), std::initializer_list<TextCase> cases)
+{
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(convert(c.input), c.expected);
     }
 }
 
-TEST(XmlTextTest, EncodeXMLText) {
+TEST(XmlTextTest, EncodeXMLText)
+{
     const std::string longPad(40, '.');
     ExpectEach(EncodeXMLText, {
-        {"plain text", "plain text"},
-        {"a<b>c&d\"e", "a&#60;b&#62;c&#38;d&#34;e"},
-        {longPad + "a<b>c&d\"e", longPad + "a&#60;b&#62;c&#38;d&#34;e"},
-        {"line\r\nbreak", "line&#13;&#10;break"},
-        {"say &quot;hi&quot;", "say &#34;hi&#34;"},
-        {longPad + "&quot;", longPad + "&#34;"},
-        {"&quo", "&#38;quo"},
-        {"tab\t 'apos' \xE1\xF1\x80\xFF", "tab\t 'apos' \xE1\xF1\x80\xFF"},
-        {"n\0l"s, "n&#0;l"},
-        {std::string(31, 'a') + '\0', std::string(31, 'a') + ' '},
-        {"", ""},
-    });
+                                  {"plain text", "plain text"},
+                                  {"a<b>c&d\"e", "a&#60;b&#62;c&#38;d&#34;e"},
+                                  {longPad + "a<b>c&d\"e", longPad + "a&#60;b&#62;c&#38;d&#34;e"},
+                                  {"line\r\nbreak", "line&#13;&#10;break"},
+                                  {"say &quot;hi&quot;", "say &#34;hi&#34;"},
+                                  {longPad + "&quot;", longPad + "&#34;"},
+                                  {"&quo", "&#38;quo"},
+                                  {"tab\t 'apos' \xE1\xF1\x80\xFF", "tab\t 'apos' \xE1\xF1\x80\xFF"},
+                                  {"n\0l"s, "n&#0;l"},
+                                  {std::string(31, 'a') + '\0', std::string(31, 'a') + ' '},
+                                  {"", ""},
+                              });
 }
 
-TEST(XmlTextTest, DecodeXMLText) {
+TEST(XmlTextTest, DecodeXMLText)
+{
     ExpectEach(DecodeXMLText, {
-        {"a&#60;b&#62;&#38;&#34;&#13;&#10;", "a<b>&\"\r\n"},
-        {"&quot;&amp;&lt;&gt;", "\"&<>"},
-        {"&amp;lt;", "&lt;"},
-        {"&apos;", "&apos;"},
-        {"&#0;", "\0"s},
-        {"&#321;", "A"},
-        {"&#-1;", "\xFF"},
-        {"&#x41;&#$42;&#0x43;", "ABC"},
-        {"&#65", "&#65"},
-        {"&#", "&#"},
-        {"a & b &", "a & b &"},
-        {"&#65;&#66;", "AB"},
-        {"no references", "no references"},
-    });
+                                  {"a&#60;b&#62;&#38;&#34;&#13;&#10;", "a<b>&\"\r\n"},
+                                  {"&quot;&amp;&lt;&gt;", "\"&<>"},
+                                  {"&amp;lt;", "&lt;"},
+                                  {"&apos;", "&apos;"},
+                                  {"&#0;", "\0"s},
+                                  {"&#321;", "A"},
+                                  {"&#-1;", "\xFF"},
+                                  {"&#x41;&#$42;&#0x43;", "ABC"},
+                                  {"&#65", "&#65"},
+                                  {"&#", "&#"},
+                                  {"a & b &", "a & b &"},
+                                  {"&#65;&#66;", "AB"},
+                                  {"no references", "no references"},
+                              });
 }
 
-TEST(XmlTextTest, ReferenceThatIsNotAnIntegerRaisesTheConversionError) {
-    ExpectEach([](std::string_view text) { return test::MessageOf([text] { DecodeXMLText(text); }); }, {
-        {"&#abc;", "'abc' is not a valid integer value"},
-        {"x&#1a;", "'1a' is not a valid integer value"},
-        {"&#;65;", "';65' is not a valid integer value"},
-        {"&#99999999999;", "'99999999999' is not a valid integer value"},
-    });
+TEST(XmlTextTest, ReferenceThatIsNotAnIntegerRaisesTheConversionError)
+{
+    ExpectEach([](std::string_view text) { return test::MessageOf([text] { DecodeXMLText(text); }); },
+               {
+                   {"&#abc;", "'abc' is not a valid integer value"},
+                   {"x&#1a;", "'1a' is not a valid integer value"},
+                   {"&#;65;", "';65' is not a valid integer value"},
+                   {"&#99999999999;", "'99999999999' is not a valid integer value"},
+               });
 }
 
-TEST(XmlTextTest, EveryByteComesBackExceptNulInLongTexts) {
+TEST(XmlTextTest, EveryByteComesBackExceptNulInLongTexts)
+{
     std::string all;
-    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
     EXPECT_EQ(DecodeXMLText(EncodeXMLText(all)), all);
     EXPECT_EQ(DecodeXMLText(EncodeXMLText("a\0b"s)), "a\0b"s);
     EXPECT_EQ(DecodeXMLText(EncodeXMLText(all + '\0')), all + ' ');
@@ -127,7 +140,8 @@ TEST(XmlTextTest, EveryByteComesBackExceptNulInLongTexts) {
 
 // -------------------------------------------------------------- attributes
 
-TEST(XmlItemTest, GetAttrMatchesWholeNamesWithoutRegardToCase) {
+TEST(XmlItemTest, GetAttrMatchesWholeNamesWithoutRegardToCase)
+{
     TfrxXMLItem item("x");
     item.SetAttrText("xName=\"tail\" Name=\"&#60;whole&#62;\" Empty=\"\" Open=\"no end");
     EXPECT_EQ(item.GetAttr("NAME"), "<whole>");
@@ -139,7 +153,8 @@ TEST(XmlItemTest, GetAttrMatchesWholeNamesWithoutRegardToCase) {
     EXPECT_FALSE(item.HasAttr(""));
 }
 
-TEST(XmlItemTest, SetAttrReplacesInPlaceOrAppends) {
+TEST(XmlItemTest, SetAttrReplacesInPlaceOrAppends)
+{
     const struct {
         std::string before, name, value, after;
     } cases[] = {
@@ -162,7 +177,8 @@ TEST(XmlItemTest, SetAttrReplacesInPlaceOrAppends) {
 
 // -------------------------------------------------------------------- tree
 
-TEST(XmlItemTest, ChildrenAreFoundMovedAndCounted) {
+TEST(XmlItemTest, ChildrenAreFoundMovedAndCounted)
+{
     TfrxXMLItem root("root");
     TfrxXMLItem& a = root.NewChild("a");
     TfrxXMLItem& b = root.NewChild("B");
@@ -173,7 +189,7 @@ TEST(XmlItemTest, ChildrenAreFoundMovedAndCounted) {
     EXPECT_EQ(root.ChildByTag("d").TagName(), "d");
     EXPECT_EQ(root.ChildCount(), 3);
 
-    root.InsertChildAt(0, c);  // moves c out of a
+    root.InsertChildAt(0, c); // moves c out of a
     EXPECT_EQ(a.ChildCount(), 0);
     EXPECT_EQ(c.ParentItem(), &root);
     EXPECT_EQ(root.IndexOfChild(c), 0);
@@ -183,7 +199,7 @@ TEST(XmlItemTest, ChildrenAreFoundMovedAndCounted) {
     EXPECT_EQ(a.ParentItem(), &b);
 
     const std::string kAdoptAncestor = "An element cannot become a child of itself or of its descendants";
-    EXPECT_EQ(test::MessageOf([&] { a.AdoptChild(b); }), kAdoptAncestor);  // b is a's parent: no cycles
+    EXPECT_EQ(test::MessageOf([&] { a.AdoptChild(b); }), kAdoptAncestor); // b is a's parent: no cycles
     EXPECT_EQ(test::MessageOf([&] { a.AdoptChild(a); }), kAdoptAncestor);
     EXPECT_EQ(a.ParentItem(), &b);
     EXPECT_EQ(test::MessageOf([&] { root.ChildAt(3); }), "List index out of bounds (3)");
@@ -196,7 +212,8 @@ TEST(XmlItemTest, ChildrenAreFoundMovedAndCounted) {
     EXPECT_EQ(root.IndexOfTag("c"), -1);
 }
 
-TEST(XmlItemTest, DroppingChildrenOfADeferrableElementUnloadsIt) {
+TEST(XmlItemTest, DroppingChildrenOfADeferrableElementUnloadsIt)
+{
     TfrxXMLItem plain("plain"), page("page");
     page.SetDeferrable(true);
     for (TfrxXMLItem* item : {&plain, &page}) {
@@ -210,11 +227,13 @@ TEST(XmlItemTest, DroppingChildrenOfADeferrableElementUnloadsIt) {
     EXPECT_TRUE(page.IsLoaded()) << "what is in memory is now the whole element";
 }
 
-TEST(XmlItemTest, AVeryDeepTreeIsWrittenAndDestroyedWithoutRecursion) {
+TEST(XmlItemTest, AVeryDeepTreeIsWrittenAndDestroyedWithoutRecursion)
+{
     TfrxXMLDocument doc;
     doc.RootItem().SetTagName("a");
     TfrxXMLItem* item = &doc.RootItem();
-    for (int i = 0; i < 200000; ++i) item = &item->NewChild("a");
+    for (int i = 0; i < 200000; ++i)
+        item = &item->NewChild("a");
     const std::string text = Write(doc);
     EXPECT_EQ(text.size(), std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>").size() + 200000 * 7 + 4);
     doc.Clear();
@@ -223,7 +242,8 @@ TEST(XmlItemTest, AVeryDeepTreeIsWrittenAndDestroyedWithoutRecursion) {
 // --------------------------------------------------------------- round trip
 
 // A small tree with every kind of content the layer carries.
-void BuildSample(TfrxXMLItem& root) {
+void BuildSample(TfrxXMLItem& root)
+{
     root.SetTagName("TfrxReport");
     root.SetAttr("Version", "5.1.12");
     root.SetAttr("ScriptText.Text", "begin\r\n  a := 'x' < \"y\" & b;\r\nend.");
@@ -258,7 +278,8 @@ const std::string kSampleText =
     "  <empty/>\r\n"
     "</TfrxReport>\r\n";
 
-TEST(XmlRoundTripTest, IndentedWriteReadWriteGivesTheSameTreeAndBytes) {
+TEST(XmlRoundTripTest, IndentedWriteReadWriteGivesTheSameTreeAndBytes)
+{
     TfrxXMLDocument doc;
     doc.SetIndentOutput(true);
     BuildSample(doc.RootItem());
@@ -275,15 +296,16 @@ TEST(XmlRoundTripTest, IndentedWriteReadWriteGivesTheSameTreeAndBytes) {
     EXPECT_EQ(again.RootItem().GetAttr("Bytes"), "\xE1\xF1\x80\t'\"");
 }
 
-TEST(XmlRoundTripTest, UnindentedOutputIsOneLine) {
+TEST(XmlRoundTripTest, UnindentedOutputIsOneLine)
+{
     TfrxXMLDocument doc;
     BuildSample(doc.RootItem());
     const std::string text = Write(doc);
-    std::string oneLine;  // the indented sample without line ends and indentation
+    std::string oneLine; // the indented sample without line ends and indentation
     std::istringstream lines(kSampleText);
     for (std::string line; std::getline(lines, line);) {
         const std::size_t tag = line.find('<');
-        oneLine += line.substr(tag, line.size() - 1 - tag);  // without the '\r'
+        oneLine += line.substr(tag, line.size() - 1 - tag); // without the '\r'
     }
     EXPECT_EQ(text, oneLine);
 
@@ -293,7 +315,8 @@ TEST(XmlRoundTripTest, UnindentedOutputIsOneLine) {
     EXPECT_EQ(Write(again), text);
 }
 
-TEST(XmlRoundTripTest, ContentIsWrittenButNeverRead) {
+TEST(XmlRoundTripTest, ContentIsWrittenButNeverRead)
+{
     TfrxXMLDocument doc;
     doc.RootItem().SetTagName("r");
     doc.RootItem().NewChild("note").SetContent("a &#38; b");
@@ -303,7 +326,8 @@ TEST(XmlRoundTripTest, ContentIsWrittenButNeverRead) {
 
 // ------------------------------------------------------------------ reading
 
-TEST(XmlReadTest, AcceptedForms) {
+TEST(XmlReadTest, AcceptedForms)
+{
     const std::string decl = "<?xml version=\"1.0\"?>";
     const struct {
         const char* name;
@@ -327,7 +351,8 @@ TEST(XmlReadTest, AcceptedForms) {
     }
 }
 
-TEST(XmlReadTest, LegacyStringsFollowTheDeclaration) {
+TEST(XmlReadTest, LegacyStringsFollowTheDeclaration)
+{
     const struct {
         std::string declaration;
         bool legacy;
@@ -345,7 +370,8 @@ TEST(XmlReadTest, LegacyStringsFollowTheDeclaration) {
     }
 }
 
-TEST(XmlReadTest, TheStreamIsLeftBehindTheOutermostElement) {
+TEST(XmlReadTest, TheStreamIsLeftBehindTheOutermostElement)
+{
     std::istringstream in("<?xml?><r><a/></r>REST");
     TfrxXMLDocument doc;
     doc.ReadFromStream(in);
@@ -354,14 +380,16 @@ TEST(XmlReadTest, TheStreamIsLeftBehindTheOutermostElement) {
     EXPECT_EQ(rest, "REST");
 }
 
-TEST(XmlReadTest, ASecondReadReplacesTheFirstTree) {
+TEST(XmlReadTest, ASecondReadReplacesTheFirstTree)
+{
     TfrxXMLDocument doc;
     Read(doc, "<?xml?><first a=\"1\"><x/></first>");
     Read(doc, "<?xml?><second><y/></second>");
     EXPECT_EQ(Dump(doc.RootItem()), "second []\n  y []\n");
 }
 
-TEST(XmlReadTest, AHugeAttributeIsReadWhole) {
+TEST(XmlReadTest, AHugeAttributeIsReadWhole)
+{
     const std::string value(8 * 1024 * 1024 + 7, 'F');
     TfrxXMLDocument doc;
     Read(doc, "<?xml?><r PropData=\"" + value + "\"/>");
@@ -370,8 +398,9 @@ TEST(XmlReadTest, AHugeAttributeIsReadWhole) {
 
 // ---------------------------------------------------------- malformed input
 
-TEST(XmlReadTest, MalformedInputsFailWithTheirFaultAndOffset) {
-    const std::string p = "<?xml?>";  // 7 bytes
+TEST(XmlReadTest, MalformedInputsFailWithTheirFaultAndOffset)
+{
+    const std::string p = "<?xml?>"; // 7 bytes
     const struct {
         const char* name;
         std::string text;
@@ -417,11 +446,14 @@ TEST(XmlReadTest, MalformedInputsFailWithTheirFaultAndOffset) {
     }
 }
 
-TEST(XmlReadTest, NestingIsLimited) {
+TEST(XmlReadTest, NestingIsLimited)
+{
     auto nested = [](int levels) {
         std::string text = "<?xml?>";
-        for (int i = 0; i < levels; ++i) text += "<a>";
-        for (int i = 0; i < levels; ++i) text += "</a>";
+        for (int i = 0; i < levels; ++i)
+            text += "<a>";
+        for (int i = 0; i < levels; ++i)
+            text += "</a>";
         return text;
     };
     EXPECT_NO_THROW(ReadOnly(nested(kMaxXmlDepth)));
@@ -435,7 +467,8 @@ TEST(XmlReadTest, NestingIsLimited) {
     }
 }
 
-TEST(XmlReadTest, EveryTruncationOfADocumentFails) {
+TEST(XmlReadTest, EveryTruncationOfADocumentFails)
+{
     // The sample ends with "</TfrxReport>\r\n": only the line break may go.
     const std::size_t end = kSampleText.size() - 2;
     for (std::size_t length = 0; length < end; ++length) {
@@ -445,7 +478,8 @@ TEST(XmlReadTest, EveryTruncationOfADocumentFails) {
     EXPECT_NO_THROW(ReadOnly(kSampleText.substr(0, end)));
 }
 
-TEST(XmlReadTest, DamagedDocumentsFailCleanlyOrReadToAStableTree) {
+TEST(XmlReadTest, DamagedDocumentsFailCleanlyOrReadToAStableTree)
+{
     std::mt19937 random(20240611);
     const std::string alphabet = "<>/=\"' \t\r\n-!?a\0\xFF"s;
     int accepted = 0;
@@ -456,9 +490,15 @@ TEST(XmlReadTest, DamagedDocumentsFailCleanlyOrReadToAStableTree) {
             const std::size_t at = random() % text.size();
             const char c = alphabet[random() % alphabet.size()];
             switch (random() % 3) {
-            case 0: text[at] = c; break;
-            case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c); break;
-            default: text.erase(at, 1 + random() % 8); break;
+            case 0:
+                text[at] = c;
+                break;
+            case 1:
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+                break;
+            default:
+                text.erase(at, 1 + random() % 8);
+                break;
             }
         }
         SCOPED_TRACE(text);
@@ -481,7 +521,8 @@ TEST(XmlReadTest, DamagedDocumentsFailCleanlyOrReadToAStableTree) {
 // ---------------------------------------------------------------- deferral
 
 // A prepared-report shape: three pages, the first two kept in memory.
-void BuildPages(TfrxXMLItem& root) {
+void BuildPages(TfrxXMLItem& root)
+{
     root.SetTagName("preparedreport");
     TfrxXMLItem& pages = root.NewChild("previewpages");
     for (int i = 0; i < 3; ++i) {
@@ -493,7 +534,8 @@ void BuildPages(TfrxXMLItem& root) {
     }
 }
 
-TEST(XmlDeferralTest, ASpilledElementIsWrittenInFullAndFetchedBack) {
+TEST(XmlDeferralTest, ASpilledElementIsWrittenInFullAndFetchedBack)
+{
     ScratchFolder folder;
     TfrxXMLDocument doc;
     doc.SetTempFolder(folder.Dir());
@@ -502,7 +544,7 @@ TEST(XmlDeferralTest, ASpilledElementIsWrittenInFullAndFetchedBack) {
     const std::string tree = Dump(doc.RootItem());
     TfrxXMLItem& pages = doc.RootItem().ChildAt(0);
 
-    doc.SpillItem(pages.ChildAt(0));  // not deferrable: passed over
+    doc.SpillItem(pages.ChildAt(0)); // not deferrable: passed over
     doc.SpillItem(pages.ChildAt(2));
     doc.SpillItem(pages.ChildAt(1));
     EXPECT_EQ(pages.ChildAt(0).ChildCount(), 1);
@@ -523,7 +565,8 @@ TEST(XmlDeferralTest, ASpilledElementIsWrittenInFullAndFetchedBack) {
     EXPECT_EQ(folder.FileCount(), 0u);
 }
 
-TEST(XmlDeferralTest, AFileReadDeferredKeepsMarkedElementsOnDisk) {
+TEST(XmlDeferralTest, AFileReadDeferredKeepsMarkedElementsOnDisk)
+{
     ScratchFolder folder;
     const std::string fileName = folder.Dir() + "pages.fp3";
     TfrxXMLDocument doc;
@@ -553,7 +596,8 @@ TEST(XmlDeferralTest, AFileReadDeferredKeepsMarkedElementsOnDisk) {
     EXPECT_EQ(Write(deferred), test::ReadFileBytes(fileName));
 }
 
-TEST(XmlDeferralTest, AnElementSpilledInsideASpilledElementComesBack) {
+TEST(XmlDeferralTest, AnElementSpilledInsideASpilledElementComesBack)
+{
     TfrxXMLDocument doc;
     doc.RootItem().SetTagName("r");
     TfrxXMLItem& outer = doc.RootItem().NewChild("outer");
@@ -571,7 +615,8 @@ TEST(XmlDeferralTest, AnElementSpilledInsideASpilledElementComesBack) {
     EXPECT_EQ(Dump(doc.RootItem()), tree);
 }
 
-TEST(XmlDeferralTest, ChildrenAddedToASpilledElementReplaceTheSpilledOnes) {
+TEST(XmlDeferralTest, ChildrenAddedToASpilledElementReplaceTheSpilledOnes)
+{
     TfrxXMLDocument doc;
     BuildPages(doc.RootItem());
     TfrxXMLItem& page = doc.RootItem().ChildAt(0).ChildAt(2);
@@ -581,7 +626,8 @@ TEST(XmlDeferralTest, ChildrenAddedToASpilledElementReplaceTheSpilledOnes) {
     EXPECT_EQ(page.ChildCount(), 1);
 }
 
-TEST(XmlDeferralTest, TheSpillFileNeverHasANameOnDisk) {
+TEST(XmlDeferralTest, TheSpillFileNeverHasANameOnDisk)
+{
     std::string spillFile;
     {
         TfrxXMLDocument doc;
@@ -595,7 +641,8 @@ TEST(XmlDeferralTest, TheSpillFileNeverHasANameOnDisk) {
     }
 }
 
-TEST(XmlDocumentTest, AFailedWriteToFileLeavesNoFile) {
+TEST(XmlDocumentTest, AFailedWriteToFileLeavesNoFile)
+{
     ScratchFolder folder;
     TfrxXMLDocument doc;
     doc.RootItem().SetTagName("r");

@@ -15,32 +15,37 @@
 namespace orv::tool {
 namespace {
 
-constexpr const char* kCalcHelp =
-    "Usage: report-tool calc [--language NAME] [--locale NAME] EXPRESSION\n"
-    "\n"
-    "Evaluates EXPRESSION as a report would, in an empty report without\n"
-    "datasets, and prints one line: the value's kind (Int32, Double, String,\n"
-    "Boolean, DateTime, ...), a blank and its text. Line breaks in the text are\n"
-    "shown as \\r and \\n. On an error (also a name that nothing resolves)\n"
-    "prints the message on standard error and exits with 1.\n"
-    "\n"
-    "  --language NAME  PascalScript (default), C++Script, BasicScript or JScript\n"
-    "  --locale NAME    the number and date conventions (default: es_ES)\n";
+constexpr const char* kCalcHelp = "Usage: report-tool calc [--language NAME] [--locale NAME] EXPRESSION\n"
+                                  "\n"
+                                  "Evaluates EXPRESSION as a report would, in an empty report without\n"
+                                  "datasets, and prints one line: the value's kind (Int32, Double, String,\n"
+                                  "Boolean, DateTime, ...), a blank and its text. Line breaks in the text are\n"
+                                  "shown as \\r and \\n. On an error (also a name that nothing resolves)\n"
+                                  "prints the message on standard error and exits with 1.\n"
+                                  "\n"
+                                  "  --language NAME  PascalScript (default), C++Script, BasicScript or JScript\n"
+                                  "  --locale NAME    the number and date conventions (default: es_ES)\n";
 
-std::string OneLine(const std::string& text) {
+std::string OneLine(const std::string& text)
+{
     std::string r;
     for (char c : text) {
-        if (c == '\r') r += "\\r";
-        else if (c == '\n') r += "\\n";
-        else r += c;
+        if (c == '\r')
+            r += "\\r";
+        else if (c == '\n')
+            r += "\\n";
+        else
+            r += c;
     }
     return r;
 }
 
-std::string TextOf(const Value& v) {
+std::string TextOf(const Value& v)
+{
     if (v.Kind() == ValueKind::Array) {
         std::string r;
-        for (const Value& item : v.AsArray()) r += (&item == v.AsArray().data() ? "" : ", ") + TextOf(item);
+        for (const Value& item : v.AsArray())
+            r += (&item == v.AsArray().data() ? "" : ", ") + TextOf(item);
         return "[" + r + "]";
     }
     if (v.Kind() == ValueKind::Object) {
@@ -52,7 +57,8 @@ std::string TextOf(const Value& v) {
 
 } // namespace
 
-int RunCalc(const Arguments& args) {
+int RunCalc(const Arguments& args)
+{
     if (WantsHelp(args)) {
         WriteStdout(kCalcHelp);
         return kExitOk;
@@ -60,7 +66,8 @@ int RunCalc(const Arguments& args) {
     std::string language = kDefaultScriptLanguage, locale = "es_ES", text;
     std::string fault =
         ReadArguments(args, "calc", {{"--language", &language}, {"--locale", &locale}}, "EXPRESSION", text);
-    if (!fault.empty()) return UsageError(fault);
+    if (!fault.empty())
+        return UsageError(fault);
 
     ScopedFormatSettings settings(locale);
     auto report = std::make_unique<TfrxReport>(nullptr);
@@ -69,7 +76,8 @@ int RunCalc(const Arguments& args) {
         const Value v = report->Calc(Utf16ToCp1252(Utf8ToUtf16(text)));
         // Get of a name nothing resolves gives Null and leaves its message in Errors.
         if (report->Errors().Count() > 0) {
-            for (const std::string& line : report->Errors().Lines()) WriteStderr(line + "\n");
+            for (const std::string& line : report->Errors().Lines())
+                WriteStderr(line + "\n");
             return kExitFailed;
         }
         WriteStdout(std::string(ValueKindName(v.Kind())) + " " + Cp1252ToUtf8(OneLine(TextOf(v))) + "\n");

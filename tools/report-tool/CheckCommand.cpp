@@ -8,23 +8,24 @@
 namespace orv::tool {
 namespace {
 
-constexpr const char* kCheckHelp =
-    "Usage: report-tool check FILE\n"
-    "\n"
-    "Loads the report template in FILE, plain XML or compressed, and prints\n"
-    "the errors the load collected, one a line, or 'ok' when there were none.\n"
-    "Exits with 0 when the template loaded cleanly and 1 otherwise.\n";
+constexpr const char* kCheckHelp = "Usage: report-tool check FILE\n"
+                                   "\n"
+                                   "Loads the report template in FILE, plain XML or compressed, and prints\n"
+                                   "the errors the load collected, one a line, or 'ok' when there were none.\n"
+                                   "Exits with 0 when the template loaded cleanly and 1 otherwise.\n";
 
 } // namespace
 
-int RunCheck(const Arguments& args) {
+int RunCheck(const Arguments& args)
+{
     if (WantsHelp(args)) {
         WriteStdout(kCheckHelp);
         return kExitOk;
     }
     std::string file;
     const std::string fault = OneFileArgument("check", args, file);
-    if (!fault.empty()) return UsageError(fault);
+    if (!fault.empty())
+        return UsageError(fault);
 
     TemplateFile report;
     const std::vector<std::string> errors = report.Load(file);
@@ -32,7 +33,8 @@ int RunCheck(const Arguments& args) {
         WriteStdout("ok\n");
         return kExitOk;
     }
-    for (const std::string& e : errors) WriteStdout(TerminalLine(e));
+    for (const std::string& e : errors)
+        WriteStdout(TerminalLine(e));
     return kExitFailed;
 }
 

@@ -12,14 +12,14 @@ using Arguments = std::vector<std::string>;
 
 struct Command {
     const char* name;
-    const char* summary;  // one line for the tool's own help
+    const char* summary; // one line for the tool's own help
     int (*run)(const Arguments& args);
 };
 
 // Exit codes shared by every command.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // the command ran and found a fault in its input
-inline constexpr int kExitUsage = 2;   // the command line was wrong
+inline constexpr int kExitFailed = 1; // the command ran and found a fault in its input
+inline constexpr int kExitUsage = 2;  // the command line was wrong
 
 int RunParse(const Arguments& args);
 int RunCheck(const Arguments& args);

@@ -17,16 +17,15 @@
 namespace orv::tool {
 namespace {
 
-constexpr const char* kPreparedHelp =
-    "Usage: report-tool prepared FILE [--save OUT]\n"
-    "\n"
-    "Loads the prepared report document in FILE, plain XML or compressed, and\n"
-    "prints its page count and, page by page, its placed objects in order,\n"
-    "one a line, indented by two blanks a level: alias ('-' for an object\n"
-    "stored whole), class, left, top, width and height in pixels, and a\n"
-    "memo's text in double quotes. With --save the document is written to\n"
-    "OUT again, compressed when FILE was; OUT is written whole or not at all.\n"
-    "Errors of the load go to standard error, and the exit code is then 1.\n";
+constexpr const char* kPreparedHelp = "Usage: report-tool prepared FILE [--save OUT]\n"
+                                      "\n"
+                                      "Loads the prepared report document in FILE, plain XML or compressed, and\n"
+                                      "prints its page count and, page by page, its placed objects in order,\n"
+                                      "one a line, indented by two blanks a level: alias ('-' for an object\n"
+                                      "stored whole), class, left, top, width and height in pixels, and a\n"
+                                      "memo's text in double quotes. With --save the document is written to\n"
+                                      "OUT again, compressed when FILE was; OUT is written whole or not at all.\n"
+                                      "Errors of the load go to standard error, and the exit code is then 1.\n";
 
 constexpr const char* kNoAlias = "-";
 
@@ -35,8 +34,8 @@ std::string ObjectLine(const TfrxXMLItem& item, const TfrxComponent& object, con
 {
     std::string line(static_cast<std::size_t>(depth) * 2, ' ');
     line += dictionary.HasAlias(item.TagName()) ? item.TagName() : std::string(kNoAlias);
-    line += " " + object.ClassInfo().Name() + " " + FloatToText(object.Left()) + " " + FloatToText(object.Top()) +
-            " " + FloatToText(object.Width()) + " " + FloatToText(object.Height());
+    line += " " + object.ClassInfo().Name() + " " + FloatToText(object.Left()) + " " + FloatToText(object.Top()) + " " +
+            FloatToText(object.Width()) + " " + FloatToText(object.Height());
     if (const auto* memo = dynamic_cast<const TfrxCustomMemoView*>(&object)) {
         std::string text = memo->AnsiText();
         if (text.ends_with("\r\n"))
@@ -47,8 +46,7 @@ std::string ObjectLine(const TfrxXMLItem& item, const TfrxComponent& object, con
 }
 
 // The elements and the objects rebuilt from them stand in the same order.
-void WriteObjects(const TfrxXMLItem& element, const TfrxComponent& parent, const TfrxDictionary& dictionary,
-                  int depth)
+void WriteObjects(const TfrxXMLItem& element, const TfrxComponent& parent, const TfrxDictionary& dictionary, int depth)
 {
     const std::size_t count = std::min(static_cast<std::size_t>(element.ChildCount()), parent.Objects().size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -67,19 +65,22 @@ bool IsCompressedFile(const std::string& path)
 
 } // namespace
 
-int RunPrepared(const Arguments& args) {
+int RunPrepared(const Arguments& args)
+{
     if (WantsHelp(args)) {
         WriteStdout(kPreparedHelp);
         return kExitOk;
     }
     std::string file, out;
     const std::string fault = ReadArguments(args, "prepared", {{"--save", &out}}, "FILE", file);
-    if (!fault.empty()) return UsageError(fault);
+    if (!fault.empty())
+        return UsageError(fault);
 
     TemplateFile report;
     TfrxPreviewPages& pages = report.Report().PreviewPages();
     if (!pages.ReadPreparedFile(file, true)) {
-        for (const std::string& e : report.Report().Errors().Lines()) WriteStderr(TerminalLine(file + ": " + e));
+        for (const std::string& e : report.Report().Errors().Lines())
+            WriteStderr(TerminalLine(file + ": " + e));
         return kExitFailed;
     }
     WriteStdout(std::to_string(pages.Count()) + (pages.Count() == 1 ? " page\n" : " pages\n"));

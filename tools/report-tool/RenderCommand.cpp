@@ -132,7 +132,8 @@ int RunRender(const Arguments& args)
         else
             rest.push_back(a);
     }
-    std::string fault = ReadArguments(rest, "render", {{"--data", &o.dataFile},
+    std::string fault = ReadArguments(rest, "render",
+                                      {{"--data", &o.dataFile},
                                        {"--prepared", &o.prepared},
                                        {"-o", &o.pdf},
                                        {"--user-password", &o.userPassword},

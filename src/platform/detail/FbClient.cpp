@@ -7,23 +7,27 @@
 
 namespace orv::detail {
 
-Firebird::IMaster* Master() {
+Firebird::IMaster* Master()
+{
     static Firebird::IMaster* const master = Firebird::fb_get_master_interface();
     return master;
 }
 
-std::string StatusText(Firebird::IStatus* status) {
+std::string StatusText(Firebird::IStatus* status)
+{
     const ISC_STATUS* vector = status->getErrors();
     std::array<char, 1024> line{};
     std::string text;
     while (fb_interpret(line.data(), static_cast<unsigned>(line.size()), &vector) > 0) {
-        if (!text.empty()) text += dbmsg::ErrorLineJoin;
+        if (!text.empty())
+            text += dbmsg::ErrorLineJoin;
         text += line.data();
     }
     return text;
 }
 
-void ThrowStatus(const Firebird::FbException& e) {
+void ThrowStatus(const Firebird::FbException& e)
+{
     throw Exception(StatusText(e.getStatus()));
 }
 
@@ -36,7 +40,8 @@ constexpr unsigned char kReadOnlyReadCommitted[] = {
 
 } // namespace
 
-FbAttachment::~FbAttachment() {
+FbAttachment::~FbAttachment()
+{
     try {
         Detach();
     } catch (const Exception&) {
@@ -44,19 +49,21 @@ FbAttachment::~FbAttachment() {
     }
 }
 
-void FbAttachment::Detach() {
+void FbAttachment::Detach()
+{
     EndInterface(FAttachment, [](Firebird::IAttachment* a, FbStatus& s) { a->detach(&s); });
 }
 
-FbTransaction::FbTransaction(FbAttachment& attachment) {
+FbTransaction::FbTransaction(FbAttachment& attachment)
+{
     FbStatus status;
     FTransaction.reset(Translate([&] {
-        return attachment.get()->startTransaction(&status, sizeof kReadOnlyReadCommitted,
-                                                  kReadOnlyReadCommitted);
+        return attachment.get()->startTransaction(&status, sizeof kReadOnlyReadCommitted, kReadOnlyReadCommitted);
     }));
 }
 
-FbTransaction::~FbTransaction() {
+FbTransaction::~FbTransaction()
+{
     try {
         EndInterface(FTransaction, [](Firebird::ITransaction* t, FbStatus& s) { t->rollback(&s); });
     } catch (const Exception&) {
@@ -64,7 +71,8 @@ FbTransaction::~FbTransaction() {
     }
 }
 
-void FbTransaction::Commit() {
+void FbTransaction::Commit()
+{
     EndInterface(FTransaction, [](Firebird::ITransaction* t, FbStatus& s) { t->commit(&s); });
 }
 
@@ -77,11 +85,13 @@ void FbTransaction::Commit() {
 // whole process (the client's character conversions, the print system's
 // per-thread globals, GLib's type system that the text shaping library
 // brings in) is then not counted against us.
-extern "C" const char* __lsan_default_options() {
+extern "C" const char* __lsan_default_options()
+{
     return "use_tls=0";
 }
 
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" const char* __lsan_default_suppressions()
+{
     return "leak:libfbclient.so\n"
            "leak:libcups.so\n"
            "leak:libglib-2.0.so\n";

@@ -39,9 +39,11 @@ using FbPtr = std::unique_ptr<T, FbRelease<T>>;
 // Ends an interface with a call that lets go of it on success (close, free,
 // commit, rollback, detach); on failure it is released here and the error raised.
 template <class T, class End>
-void EndInterface(FbPtr<T>& handle, End end) {
+void EndInterface(FbPtr<T>& handle, End end)
+{
     T* h = handle.release();
-    if (!h) return;
+    if (!h)
+        return;
     FbStatus status;
     try {
         end(h, status);
@@ -53,7 +55,8 @@ void EndInterface(FbPtr<T>& handle, End end) {
 
 // Runs `body`; an error of the client library leaves it as orv::Exception.
 template <class F>
-decltype(auto) Translate(F&& body) {
+decltype(auto) Translate(F&& body)
+{
     try {
         return std::forward<F>(body)();
     } catch (const Firebird::FbException& e) {

@@ -465,6 +465,9 @@ const std::string_view kRules = R"xml(<?xml version="1.0"?>
 
 } // namespace
 
-std::string BasicScript() { return Assemble(kRules, {}); }
+std::string BasicScript()
+{
+    return Assemble(kRules, {});
+}
 
 } // namespace orv::grammars

@@ -151,7 +151,8 @@ const std::string_view kHead = R"xml(<?xml version="1.0"?>
 
 } // namespace
 
-std::string CppScript() {
+std::string CppScript()
+{
     return Assemble(kHead, {kCLikeRules});
 }
 

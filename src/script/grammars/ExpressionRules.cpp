@@ -76,9 +76,11 @@ const std::string_view kExpressionRules = R"xml(
   </exprlist>
 )xml";
 
-std::string Assemble(std::string_view head, std::initializer_list<std::string_view> rules) {
+std::string Assemble(std::string_view head, std::initializer_list<std::string_view> rules)
+{
     std::string text(head);
-    for (std::string_view r : rules) text += r;
+    for (std::string_view r : rules)
+        text += r;
     text += kExpressionRules;
     return text + "</language>\n";
 }

@@ -121,7 +121,8 @@ const std::string_view kHead = R"xml(<?xml version="1.0"?>
 
 } // namespace
 
-std::string JScript() {
+std::string JScript()
+{
     return Assemble(kHead, {kCLikeRules});
 }
 

@@ -429,6 +429,9 @@ const std::string_view kRules = R"xml(<?xml version="1.0"?>
 
 } // namespace
 
-std::string PascalScript() { return Assemble(kRules, {}); }
+std::string PascalScript()
+{
+    return Assemble(kRules, {});
+}
 
 } // namespace orv::grammars
