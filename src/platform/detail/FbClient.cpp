@@ -84,10 +84,11 @@ void FbTransaction::Commit()
 // at exit, so that storage is not scanned. State that libraries keep for the
 // whole process (the client's character conversions, the print system's
 // per-thread globals, GLib's type system that the text shaping library
-// brings in) is then not counted against us.
+// brings in) is then not counted against us, and not listed at exit either:
+// the tools' standard error carries only what they have to say.
 extern "C" const char* __lsan_default_options()
 {
-    return "use_tls=0";
+    return "use_tls=0:print_suppressions=0";
 }
 
 extern "C" const char* __lsan_default_suppressions()
