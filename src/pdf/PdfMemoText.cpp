@@ -4,6 +4,7 @@
 #include "pdf/PdfPageContent.h"
 
 #include "layout/DrawText.h"
+#include "layout/MemoLayout.h"
 #include "model/Units.h"
 #include "model/Views.h"
 #include "pdf/PdfDocument.h"
@@ -16,10 +17,6 @@ namespace {
 
 constexpr long double kScale = 0.75L;
 
-long double R(long double v)
-{
-    return std::nearbyint(v);
-}
 std::string N(long double v)
 {
     return FormatNumber(v);
@@ -30,25 +27,6 @@ bool Upright(int rotation)
 {
     const int r = ((rotation % 360) + 360) % 360;
     return (r >= 45 && r <= 135) || (r >= 225 && r <= 315);
-}
-
-TLayoutRect TextRect(const TfrxCustomMemoView& memo)
-{
-    const TfrxFrame& f = memo.Frame;
-    const long double fw = f.Width();
-    int left = static_cast<int>(R(memo.AbsLeft())), top = static_cast<int>(R(memo.AbsTop()));
-    int right = static_cast<int>(R(memo.AbsLeft() + memo.Width()));
-    int bottom = static_cast<int>(R(memo.AbsTop() + memo.Height()));
-    if (f.Typ.Has(ftLeft))
-        left += static_cast<int>(R((fw - 1) / 2));
-    if (f.Typ.Has(ftRight))
-        right -= static_cast<int>(R(fw / 2));
-    if (f.Typ.Has(ftTop))
-        top += static_cast<int>(R((fw - 1) / 2));
-    if (f.Typ.Has(ftBottom))
-        bottom -= static_cast<int>(R(fw / 2));
-    const int gx = static_cast<int>(R(memo.GapX)), gy = static_cast<int>(R(memo.GapY));
-    return {left + gx, top + gy, right - gx + 1, bottom - gy + 1};
 }
 
 } // namespace
@@ -75,13 +53,9 @@ void TPdfPageContent::WriteMemo(TfrxCustomMemoView& memo)
     }
     TfrxDrawText& layout = TfrxDrawText::Shared();
     TfrxDrawText::Guard lock(layout);
-    layout.UseFont(memo.Font());
-    layout.Configure(memo.WordWrap, memo.AllowHTMLTags, memo.Rotation, memo.Wysiwyg, memo.Clipped, memo.WordBreak,
-                     memo.RTLReading, memo.UseDefaultCharset);
-    layout.SetSpacing(memo.LineSpacing, memo.CharSpacing, memo.ParagraphGap);
-    const TLayoutRect rect = TextRect(memo);
-    layout.SetFrame(rect, rect);
-    layout.LoadText(memo.Memo);
+    // The same rectangle and setup the band engine measured the memo with,
+    // so that its text wraps here as it did there.
+    LoadMemo(layout, memo, MemoTextRect(memo, memo.AbsLeft(), memo.AbsTop()));
     const long double lineHeight = layout.LineStep();
     if (memo.Color() != clTransparent) {
         Line(FColor(memo.Color()) + " rg");
