@@ -1,6 +1,7 @@
 #include "layout/DrawText.h"
 
 #include "layout/LineWrap.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include "layout/Hyphenation.h"
 #include "layout/MeasuringFont.h"
+#include "platform/Text.h"
 
 namespace orv {
 

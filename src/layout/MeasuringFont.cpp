@@ -1,18 +1,10 @@
 #include "layout/MeasuringFont.h"
 
+#include "platform/Text.h"
+
 namespace orv {
 
 namespace {
-
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 std::size_t SlotIndex(TFontStyles style)
 {
@@ -20,24 +12,6 @@ std::size_t SlotIndex(TFontStyles style)
 }
 
 } // namespace
-
-char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units)
-{
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-        units = 2;
-        return 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    }
-    units = 1;
-    return text[i];
-}
-
-std::size_t CodePointCount(std::u16string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0, units = 0; i < text.size(); i += units, ++count)
-        CodePointAt(text, i, units);
-    return count;
-}
 
 void TfrxMeasuringFont::Use(const std::string& family, TFontStyles style, int pixelSize)
 {

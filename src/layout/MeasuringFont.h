@@ -14,12 +14,6 @@
 
 namespace orv {
 
-// The code point at index i and the number of units it takes (2 for a
-// surrogate pair, 1 otherwise; a lone surrogate stands for itself).
-char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units);
-// The number of code points in text.
-std::size_t CodePointCount(std::u16string_view text);
-
 class TfrxMeasuringFont {
 public:
     // Selects the family, the memo font's own style and the em height in

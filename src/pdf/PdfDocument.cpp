@@ -12,6 +12,7 @@
 #include "platform/ReplacingFile.h"
 #include "platform/StringFormat.h"
 #include "platform/Text.h"
+#include "platform/Zlib.h"
 
 #include <cmath>
 #include <set>
@@ -95,7 +96,7 @@ void TPdfDocument::FinishPage()
     if (!FPage)
         return;
     const std::string& content = FPage->Buffer();
-    const std::string data = FSettings.Compressed ? Deflate(content) : content;
+    const std::string data = FSettings.Compressed ? Deflate(content, kZDefaultCompression) : content;
     const int contentObject = FOut.WriteStream(
         FSettings.Compressed ? "/Filter /FlateDecode /Length1 " + std::to_string(content.size()) : "", data);
     for (const auto& font : FFonts.Fonts())
@@ -155,7 +156,7 @@ int TPdfDocument::Image(const std::string& jpeg, const std::optional<std::string
         const int m = FOut.WriteStream("/Type /XObject /Subtype /Image " + size +
                                            " /ColorSpace /DeviceGray /Matte [0 0 0] /BitsPerComponent 8"
                                            " /Interpolate false /Filter /FlateDecode",
-                                       Deflate(*mask));
+                                       Deflate(*mask, kZDefaultCompression));
         softMask = " /SMask " + Ref(m);
     }
     const int object = FOut.WriteStream("/Type /XObject /Subtype /Image " + size +

@@ -5,11 +5,10 @@
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfEncryption.h"
 #include "pdf/PdfMessages.h"
+#include "platform/BinaryProperties.h"
 #include "platform/Clock.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/RandomBytes.h"
-
-#include <cstdio>
 
 namespace orv {
 namespace {
@@ -30,16 +29,10 @@ std::tm ClockNow()
 // A random GUID in its registry form, hashed: 32 lower-case hex digits.
 std::string RandomIdentifier()
 {
-    const std::string bytes = RandomBytes(16);
-    std::string guid = "{";
-    char hex[3];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            guid += '-';
-        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bytes[i]));
-        guid += hex;
-    }
-    return DigestHex(Md5(guid + "}"));
+    const std::string hex = BinToHex(RandomBytes(16));
+    const std::string guid = "{" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
+                             hex.substr(16, 4) + "-" + hex.substr(20) + "}";
+    return DigestHex(Md5(guid));
 }
 
 std::tm FixedDate()

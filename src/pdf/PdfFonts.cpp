@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/FileErrors.h"
 #include "platform/FontFace.h"
+#include "platform/Text.h"
 #include "platform/TextShaper.h"
 #include "platform/Zlib.h"
 
@@ -19,29 +20,12 @@
 namespace orv {
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
-
-void AppendHex4(std::string& s, unsigned value)
-{
-    for (int shift = 12; shift >= 0; shift -= 4)
-        s += kHex[(value >> shift) & 15];
-}
-
 std::string ReadFontFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open())
         throw Exception(FileOpenErrorText(path, errno));
     return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// A code point from UTF-16 at I, moving I past it; a lone surrogate is itself.
-char32_t NextCodePoint(std::u16string_view text, std::size_t& i)
-{
-    const char16_t u = text[i++];
-    if (u >= 0xD800 && u < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
-        return 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i++] - 0xDC00);
-    return u;
 }
 
 // A ToUnicode map is a small PostScript program; its header and trailer are fixed.
@@ -52,16 +36,6 @@ constexpr const char* kCMapHead = "/CIDInit /ProcSet findresource begin\n12 dict
 constexpr const char* kCMapTail = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 
 } // namespace
-
-std::string Deflate(std::string_view data)
-{
-    std::string out;
-    TStringSink sink(out);
-    TDeflateStage stage(sink, kZDefaultCompression);
-    stage.Write(data);
-    stage.Finish();
-    return out;
-}
 
 TfrxPDFFont::TfrxPDFFont(const TFontFace& face, int index) : FFace(face), FIndex(index) {}
 
@@ -94,9 +68,9 @@ std::string TfrxPDFFont::GlyphString(std::u16string_view text, bool rightToLeft)
 
 void TfrxPDFFont::NoteMissing(std::u16string_view text)
 {
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0, units = 0; i < text.size(); i += units) {
         char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(NextCodePoint(text, i)));
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(CodePointAt(text, i, units)));
         if (std::find(FMissing.begin(), FMissing.end(), code) == FMissing.end())
             FMissing.push_back(code);
     }
@@ -166,8 +140,8 @@ void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<
     const bool collection = font.Data().compare(0, 4, "ttcf") == 0;
     const std::string file = subsetGlyphs || collection ? subset.Build() : font.Data();
     const std::string filter = compressed ? "/Filter /FlateDecode " : "";
-    const int fontFile =
-        out.WriteStream(filter + "/Length1 " + std::to_string(file.size()), compressed ? Deflate(file) : file);
+    const int fontFile = out.WriteStream(filter + "/Length1 " + std::to_string(file.size()),
+                                         compressed ? Deflate(file, kZDefaultCompression) : file);
     std::string tag = subset.Tag();
     for (unsigned variant = 1; tags.count(tag); ++variant)
         tag = subset.Tag(variant);
@@ -179,7 +153,8 @@ void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<
     out.Line(Descriptor(font, name, fontFile));
     out.EndObject();
     const std::string cmap = ToUnicodeMap();
-    const int toUnicode = out.WriteStream(compressed ? "/Filter /FlateDecode" : "", compressed ? Deflate(cmap) : cmap);
+    const int toUnicode = out.WriteStream(compressed ? "/Filter /FlateDecode" : "",
+                                          compressed ? Deflate(cmap, kZDefaultCompression) : cmap);
     const int systemInfo = out.BeginNewObject();
     out.Line("<< /Registry " + out.String("Adobe") + " /Ordering " + out.String("Identity") + " /Supplement 0 >>");
     out.EndObject();

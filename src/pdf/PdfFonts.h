@@ -75,7 +75,4 @@ private:
     std::map<std::pair<std::string, int>, TfrxPDFFont*> FByFace;
 };
 
-// Data deflated in the zlib format at zlib's default level.
-std::string Deflate(std::string_view data);
-
 } // namespace orv

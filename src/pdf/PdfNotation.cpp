@@ -9,15 +9,19 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-std::string Hex4(char16_t unit)
-{
-    return {kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15], kHex[(unit >> 4) & 15], kHex[unit & 15]};
-}
-
 std::array<int, 3> Channels(TColor color)
 {
     const TColor rgb = ColorToRGB(color);
     return {rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF};
+}
+
+// Mark and two hexadecimal digits: how URIs ("%") and names ("#") spell a
+// byte they cannot hold as it is.
+void AppendEscaped(std::string& s, char mark, unsigned char c)
+{
+    s += mark;
+    s += kHex[c >> 4];
+    s += kHex[c & 15];
 }
 
 } // namespace
@@ -95,11 +99,17 @@ std::string DashPattern(TfrxFrameStyle style, long double width)
     }
 }
 
+void AppendHex4(std::string& text, unsigned value)
+{
+    for (int shift = 12; shift >= 0; shift -= 4)
+        text += kHex[(value >> shift) & 15];
+}
+
 std::string PdfTextString(std::u16string_view text)
 {
     std::string s = "<FEFF";
     for (char16_t unit : text)
-        s += Hex4(unit);
+        AppendHex4(s, unit);
     return s + ">";
 }
 
@@ -108,9 +118,7 @@ std::string PdfUriText(std::string_view utf8)
     std::string s = "(";
     for (unsigned char c : utf8) {
         if (c < 32 || c > 126) {
-            s += '%';
-            s += kHex[c >> 4];
-            s += kHex[c & 15];
+            AppendEscaped(s, '%', c);
             continue;
         }
         if (c == '\\' || c == '(' || c == ')')
@@ -126,9 +134,7 @@ std::string PdfName(std::string_view name)
     for (unsigned char c : name) {
         if (c < 0x21 || c > 0x7E ||
             std::string_view("#()<>[]{}/%").find(static_cast<char>(c)) != std::string_view::npos) {
-            s += '#';
-            s += kHex[c >> 4];
-            s += kHex[c & 15];
+            AppendEscaped(s, '#', c);
         } else {
             s += static_cast<char>(c);
         }

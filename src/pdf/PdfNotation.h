@@ -38,6 +38,10 @@ std::string PageColorText(TColor color);
 // The dash operator for a frame style and a line width in pixels.
 std::string DashPattern(TfrxFrameStyle style, long double width);
 
+// Four upper-case hexadecimal digits of a 16-bit value (a glyph code, a
+// UTF-16 unit), appended.
+void AppendHex4(std::string& text, unsigned value);
+
 // UTF-16 text as a PDF text string: "<FEFF" + four hex digits per unit + ">".
 std::string PdfTextString(std::u16string_view text);
 

@@ -2,7 +2,9 @@
 
 #include "pdf/PdfNotation.h"
 #include "pdf/PdfSecurity.h"
+#include "platform/BinaryProperties.h"
 #include "platform/Exception.h"
+#include "platform/Text.h"
 
 #include <cstdio>
 
@@ -97,13 +99,7 @@ std::string TPdfObjectWriter::Fingerprint()
 
 std::string DigestHex(const TMd5Digest& digest)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (std::uint8_t b : digest) {
-        text += kHex[b >> 4];
-        text += kHex[b & 15];
-    }
-    return text;
+    return LowerCase(BinToHex({reinterpret_cast<const char*>(digest.data()), digest.size()}));
 }
 
 } // namespace orv

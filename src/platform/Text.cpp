@@ -110,6 +110,24 @@ char AsciiUpper(char c)
 
 } // namespace
 
+char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units)
+{
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        units = 2;
+        return 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    }
+    units = 1;
+    return text[i];
+}
+
+std::size_t CodePointCount(std::u16string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0, units = 0; i < text.size(); i += units, ++count)
+        CodePointAt(text, i, units);
+    return count;
+}
+
 std::u16string Cp1252ToUtf16(std::string_view text)
 {
     std::u16string out;

@@ -29,6 +29,12 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // character, so text written by older programs in the code page survives.
 std::u16string Utf8ToUtf16(std::string_view text);
 
+// The code point at index i and the number of units it takes (2 for a
+// surrogate pair, 1 otherwise; a lone surrogate stands for itself).
+char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units);
+// The number of code points in text.
+std::size_t CodePointCount(std::u16string_view text);
+
 // Only the letters A-Z / a-z change; other bytes stay as they are.
 std::string LowerCase(std::string_view text);
 std::string UpperCase(std::string_view text);

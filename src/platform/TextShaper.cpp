@@ -1,6 +1,7 @@
 #include "platform/TextShaper.h"
 
 #include "platform/Exception.h"
+#include "platform/Text.h"
 
 #include <fribidi.h>
 #include <hb.h>
@@ -36,12 +37,9 @@ std::vector<FriBidiLevel> Levels(std::u16string_view line, bool rightToLeft)
 {
     std::vector<FriBidiChar> chars;
     std::vector<std::size_t> unitOf;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        char32_t c = line[i];
+    for (std::size_t i = 0, units = 0; i < line.size(); i += units) {
         unitOf.push_back(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (line[++i] - 0xDC00);
-        chars.push_back(c);
+        chars.push_back(CodePointAt(line, i, units));
     }
     std::vector<FriBidiCharType> types(chars.size());
     std::vector<FriBidiBracketType> brackets(chars.size());
