@@ -89,13 +89,16 @@ struct Fixture {
     TfrxReport report{nullptr};
 };
 
-void BM_PdfExport(benchmark::State& state)
+// Exports the prepared report again and again; with Logo the page header
+// holds a picture drawn at print resolution.
+void RunExport(benchmark::State& state, bool logo)
 {
-    Fixture f(static_cast<int>(state.range(0)) * kRowsPerPage - 5);
+    Fixture f(static_cast<int>(state.range(0)) * kRowsPerPage - 5, logo);
     const std::string file = (std::filesystem::temp_directory_path() / "orvanta-bench.pdf").string();
     for (auto _ : state) {
         TfrxPDFExport pdf(nullptr);
         pdf.ShowDialog = false;
+        pdf.PrintOptimized = logo;
         pdf.FileName = file;
         if (!f.report.ExportDocument(&pdf))
             state.SkipWithError("the export failed");
@@ -105,23 +108,16 @@ void BM_PdfExport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * f.report.PreviewPages().Count());
     std::filesystem::remove(file);
 }
+
+void BM_PdfExport(benchmark::State& state)
+{
+    RunExport(state, false);
+}
 BENCHMARK(BM_PdfExport)->Arg(1)->Arg(22)->Arg(213)->Unit(benchmark::kMillisecond);
 
 void BM_PdfExportWithLogo(benchmark::State& state)
 {
-    Fixture f(static_cast<int>(state.range(0)) * kRowsPerPage - 5, true);
-    const std::string file = (std::filesystem::temp_directory_path() / "orvanta-bench-logo.pdf").string();
-    for (auto _ : state) {
-        TfrxPDFExport pdf(nullptr);
-        pdf.ShowDialog = false;
-        pdf.PrintOptimized = true;
-        pdf.FileName = file;
-        if (!f.report.ExportDocument(&pdf))
-            state.SkipWithError("the export failed");
-    }
-    state.counters["pages"] = f.report.PreviewPages().Count();
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
-    std::filesystem::remove(file);
+    RunExport(state, true);
 }
 BENCHMARK(BM_PdfExportWithLogo)->Arg(1)->Arg(22)->Unit(benchmark::kMillisecond);
 

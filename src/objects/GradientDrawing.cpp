@@ -14,17 +14,6 @@ int Channel(TColor color, int shift)
     return static_cast<int>((color >> shift) & 0xFF);
 }
 
-// Colour i of n steps from Begin towards End.
-TColor Step(TColor begin, TColor end, int i, int n)
-{
-    TColor color = 0;
-    for (int shift : {0, 8, 16}) {
-        const int from = Channel(begin, shift);
-        color |= static_cast<TColor>((from + MulDiv(i, Channel(end, shift) - from, n)) & 0xFF) << shift;
-    }
-    return color;
-}
-
 void Fill(TBitmapCanvas& canvas, const TDeviceRect& r, TColor color)
 {
     canvas.Brush = {color, TCanvasBrushStyle::Solid};
@@ -62,7 +51,7 @@ void Elliptic(TBitmapCanvas& canvas, const TDeviceRect& r, TColor begin, TColor 
         left += dx, right -= dx, top += dy, bottom -= dy;
         FillEllipse(off,
                     {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)},
-                    Step(begin, end, i, 155));
+                    GradientStep(begin, end, i, 155));
     }
     canvas.DrawPicture(r, off);
 }
@@ -76,7 +65,7 @@ void Centred(TBitmapCanvas& canvas, const TDeviceRect& r, TColor begin, TColor e
         return;
     }
     for (int i = 0; i <= n; ++i) {
-        const TColor c = Step(begin, end, i, n);
+        const TColor c = GradientStep(begin, end, i, n);
         if (rows) {
             Fill(canvas, {r.Left, r.Top + i, r.Right, r.Top + i + 1}, c);
             Fill(canvas, {r.Left, r.Bottom - i - 1, r.Right, r.Bottom - i}, c);
@@ -88,6 +77,16 @@ void Centred(TBitmapCanvas& canvas, const TDeviceRect& r, TColor begin, TColor e
 }
 
 } // namespace
+
+TColor GradientStep(TColor begin, TColor end, int i, int n)
+{
+    TColor color = 0;
+    for (int shift : {0, 8, 16}) {
+        const int from = Channel(begin, shift);
+        color |= static_cast<TColor>((from + MulDiv(i, Channel(end, shift) - from, n)) & 0xFF) << shift;
+    }
+    return color;
+}
 
 void DrawGradient(TBitmapCanvas& canvas, const TDeviceRect& r, TColor begin, TColor end, TfrxGradientStyle style)
 {
@@ -103,12 +102,12 @@ void DrawGradient(TBitmapCanvas& canvas, const TDeviceRect& r, TColor begin, TCo
     case gsHorizontal:
         for (int i = 0; i <= 255; ++i)
             Fill(canvas, {r.Left + MulDiv(i, w, 256), r.Top, r.Left + MulDiv(i + 1, w, 256), r.Bottom},
-                 Step(begin, end, i, 255));
+                 GradientStep(begin, end, i, 255));
         break;
     case gsVertical:
         for (int i = 0; i <= 255; ++i)
             Fill(canvas, {r.Left, r.Top + MulDiv(i, h, 256), r.Right, r.Top + MulDiv(i + 1, h, 256)},
-                 Step(begin, end, i, 255));
+                 GradientStep(begin, end, i, 255));
         break;
     case gsRectangle: {
         double left = r.Left, top = r.Top, right = r.Right, bottom = r.Bottom;
@@ -116,7 +115,7 @@ void DrawGradient(TBitmapCanvas& canvas, const TDeviceRect& r, TColor begin, TCo
             left += w / 2.0 / 255, right -= w / 2.0 / 255, top += h / 2.0 / 255, bottom -= h / 2.0 / 255;
             Fill(canvas,
                  {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)},
-                 Step(begin, end, i, 255));
+                 GradientStep(begin, end, i, 255));
         }
         break;
     }

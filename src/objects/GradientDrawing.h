@@ -6,6 +6,9 @@
 
 namespace orv {
 
+// Colour I of N steps from Begin towards End, channel by channel.
+TColor GradientStep(TColor begin, TColor end, int i, int n);
+
 // Fills Rect with the blend from Begin to End in Style. Equal colours give a
 // plain fill; a centre style on a rectangle too narrow to have a centre
 // fills it in the begin colour.

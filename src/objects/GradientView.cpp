@@ -2,6 +2,7 @@
 
 #include "model/Font.h"
 #include "model/ViewProperties.h"
+#include "objects/GradientDrawing.h"
 
 namespace orv {
 
@@ -9,11 +10,6 @@ namespace {
 
 constexpr TColor kWhite = 16777215;
 constexpr TColor kGrey = 8421504;
-
-int Channel(TColor color, int shift)
-{
-    return static_cast<int>((color >> shift) & 0xFF);
-}
 
 } // namespace
 
@@ -34,13 +30,7 @@ const TClassInfo& TfrxGradientView::StaticClass()
 
 TColor TfrxGradientView::BlendColor() const
 {
-    TColor color = 0;
-    for (int shift : {0, 8, 16}) {
-        const int begin = Channel(BeginColor, shift);
-        const auto middle = begin + MulDiv(127, Channel(EndColor, shift) - begin, 255);
-        color |= static_cast<TColor>(middle & 0xFF) << shift;
-    }
-    return color;
+    return GradientStep(BeginColor, EndColor, 127, 255);
 }
 
 } // namespace orv

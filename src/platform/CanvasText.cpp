@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace orv {
@@ -57,6 +59,48 @@ TCoverage Render(FT_Face face, std::u16string_view text)
     return line;
 }
 
+// The font engine and the faces drawn with so far, kept for the process: a
+// barcode's digits on every page must not open the font file every time.
+// The engine's faces are not safe for two threads at once, hence the lock
+// held from the lookup to the end of the rendering.
+class TFaceCache {
+public:
+    TFaceCache()
+    {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0)
+            throw Exception("The font engine cannot start");
+        FLibrary.reset(library);
+    }
+    ~TFaceCache() { FFaces.clear(); } // the faces before the engine
+    TFaceCache(const TFaceCache&) = delete;
+    TFaceCache& operator=(const TFaceCache&) = delete;
+
+    std::mutex Lock;
+
+    FT_Face Face(const std::string& path, int index)
+    {
+        auto& face = FFaces[{path, index}];
+        if (!face) {
+            FT_Face raw = nullptr;
+            if (FT_New_Face(FLibrary.get(), path.c_str(), index, &raw) != 0)
+                throw Exception("Cannot read the font file " + path);
+            face.reset(raw);
+        }
+        return face.get();
+    }
+
+private:
+    std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryDeleter> FLibrary;
+    std::map<std::pair<std::string, int>, std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDeleter>> FFaces;
+};
+
+TFaceCache& Faces()
+{
+    static TFaceCache cache;
+    return cache;
+}
+
 // Lays coverage A of colour Color over the pixel (premultiplied by alpha).
 void Blend(TRGBA& p, TColor color, int a)
 {
@@ -74,16 +118,14 @@ void DrawCanvasText(TBitmapCanvas& canvas, const TCanvasFont& font, std::u16stri
 {
     if (text.empty() || !(font.PixelSize > 0) || font.PixelSize > 10000)
         return;
-    FT_Library rawLibrary = nullptr;
-    if (FT_Init_FreeType(&rawLibrary) != 0)
-        throw Exception("The font engine cannot start");
-    const std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryDeleter> library(rawLibrary);
-    FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), font.FilePath.c_str(), font.FaceIndex, &rawFace) != 0)
-        throw Exception("Cannot read the font file " + font.FilePath);
-    const std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDeleter> face(rawFace);
-    FT_Set_Char_Size(face.get(), 0, static_cast<FT_F26Dot6>(std::lround(font.PixelSize * 64)), 72, 72);
-    const TCoverage line = Render(face.get(), text);
+    TCoverage line;
+    {
+        TFaceCache& faces = Faces();
+        const std::lock_guard lock(faces.Lock);
+        const FT_Face face = faces.Face(font.FilePath, font.FaceIndex);
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(font.PixelSize * 64)), 72, 72);
+        line = Render(face, text);
+    }
     const int turn = angle == 90 || angle == 180 || angle == 270 ? angle : 0;
     const int ox = static_cast<int>(std::lround(left)), oy = static_cast<int>(std::lround(top));
     const TDeviceRect clip = canvas.ClipRect();
