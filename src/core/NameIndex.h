@@ -2,6 +2,8 @@
 // large owner or tree costs no walk over it. Empty names are not indexed.
 #pragma once
 
+#include "platform/FoldedText.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,16 +23,7 @@ public:
     std::size_t Size() const { return FByName.size(); }
 
 private:
-    struct FoldedHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct FoldedEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-
-    std::unordered_multimap<std::string, TComponent*, FoldedHash, FoldedEqual> FByName;
+    std::unordered_multimap<std::string, TComponent*, FoldedTextHash, FoldedTextEqual> FByName;
 };
 
 } // namespace orv

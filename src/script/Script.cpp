@@ -73,19 +73,4 @@ Value TfsScript::Call(const ScriptRoutine& routine, std::span<Value> args)
     return routine.Invoke(args, nullptr);
 }
 
-std::size_t TfsScript::NameHash::operator()(std::string_view name) const
-{
-    std::size_t h = 14695981039346656037ull;
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        h = (h ^ (u >= 'A' && u <= 'Z' ? u + 32u : u)) * 1099511628211ull;
-    }
-    return h;
-}
-
-bool TfsScript::NameEqual::operator()(std::string_view a, std::string_view b) const
-{
-    return SameText(a, b);
-}
-
 } // namespace orv

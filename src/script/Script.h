@@ -5,6 +5,7 @@
 // with arguments.
 #pragma once
 
+#include "platform/FoldedText.h"
 #include "script/ScriptRuntime.h"
 #include "script/ScriptScope.h"
 
@@ -49,20 +50,11 @@ public:
     void Stop() { FRuntime.Stop(); }
 
 private:
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct NameEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-
     mutable ScriptRuntime FRuntime;
     std::deque<ScriptRoutine> FRoutines;
     ScriptRoutine* FMain = nullptr;
     // The program's own routines, found without building a lower-case name.
-    std::unordered_map<std::string, const ScriptRoutine*, NameHash, NameEqual> FByName;
+    std::unordered_map<std::string, const ScriptRoutine*, FoldedTextHash, FoldedTextEqual> FByName;
 };
 
 } // namespace orv
