@@ -3,30 +3,18 @@
 #include "pdf/PdfNotation.h"
 #include "pdf/TrueTypeFont.h"
 #include "pdf/TrueTypeSubset.h"
-#include "platform/Exception.h"
-#include "platform/FileErrors.h"
+#include "platform/WholeFile.h"
 #include "platform/FontFace.h"
 #include "platform/Text.h"
 #include "platform/TextShaper.h"
 #include "platform/Zlib.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace orv {
 namespace {
-
-std::string ReadFontFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
-        throw Exception(FileOpenErrorText(path, errno));
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // A ToUnicode map is a small PostScript program; its header and trailer are fixed.
 constexpr const char* kCMapHead = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -132,7 +120,7 @@ std::string TfrxPDFFont::Descriptor(const TrueTypeFont& font, const std::string&
 void TfrxPDFFont::WriteObjects(TPdfObjectWriter& out, bool compressed, std::set<std::string>& tags,
                                bool subsetGlyphs) const
 {
-    const TrueTypeFont font(ReadFontFile(FFace.FilePath()), static_cast<unsigned>(FFace.FaceIndex()));
+    const TrueTypeFont font(ReadFileWhole(FFace.FilePath()), static_cast<unsigned>(FFace.FaceIndex()));
     std::vector<std::uint16_t> used;
     for (const auto& entry : FGlyphs)
         used.push_back(entry.first);

@@ -10,14 +10,11 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DateTimeFormat.h"
-#include "platform/FileErrors.h"
 #include "platform/Text.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -58,15 +55,6 @@ constexpr const char* kRenderHelp =
     "error, one a line, and exit with 1. What the PDF export notes (a picture\n"
     "it cannot draw, a glyph a font lacks) goes to standard error too; the\n"
     "PDF is written all the same.\n";
-
-// The data file's text; a file that cannot be read raises orv::Exception.
-std::string ReadDataFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
-        throw Exception(FileOpenErrorText(path, errno));
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 struct RenderOptions {
     std::string templateFile, dataFile, prepared, pdf;
@@ -156,7 +144,7 @@ int RunRender(const Arguments& args)
     TComponent data(nullptr);
     std::vector<TfrxJsonDataSet*> sets;
     try {
-        sets = ReadJsonDataSets(ReadDataFile(o.dataFile), &data);
+        sets = ReadJsonDataSets(ReadFileWhole(o.dataFile), &data);
     } catch (const Exception& e) {
         return UsageError("render: " + o.dataFile + ": " + e.what());
     }
