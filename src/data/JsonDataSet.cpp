@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace orv {
@@ -66,30 +67,6 @@ Value TextValue(const std::string& utf8)
     return Value(wide);
 }
 
-Value JsonValue(const Json& j)
-{
-    switch (j.type()) {
-    case Json::value_t::null:
-        return Value::Null();
-    case Json::value_t::boolean:
-        return Value(j.get<bool>());
-    case Json::value_t::number_integer:
-        return MakeInteger(j.get<std::int64_t>());
-    case Json::value_t::number_unsigned: {
-        const auto u = j.get<std::uint64_t>();
-        return u <= static_cast<std::uint64_t>(INT64_MAX) ? MakeInteger(static_cast<std::int64_t>(u))
-                                                          : Value(static_cast<double>(u));
-    }
-    case Json::value_t::number_float:
-        return Value(j.get<double>());
-    case Json::value_t::string:
-        return TextValue(j.get<std::string>());
-    default:
-        // Nested arrays and objects are shown as their JSON text.
-        return TextValue(j.dump());
-    }
-}
-
 TfrxFieldType TypeOf(const Value& v)
 {
     switch (v.Kind()) {
@@ -105,32 +82,199 @@ TfrxFieldType TypeOf(const Value& v)
     }
 }
 
-TfrxJsonDataSet* MakeDataSet(const std::string& name, const Json& rows, TComponent* owner)
+Value UnsignedValue(std::uint64_t u)
 {
-    if (!rows.is_array())
-        throw EJsonDataError(Format(datamsg::JsonNotAnArray, {name}));
+    return u <= static_cast<std::uint64_t>(INT64_MAX) ? MakeInteger(static_cast<std::int64_t>(u))
+                                                      : Value(static_cast<double>(u));
+}
+
+// One member of the document as read so far: its rows, or the first thing
+// wrong with it. A later member of the same name replaces it in place.
+struct TableRead {
+    std::string name;
     std::vector<std::string> fields;
-    if (!rows.empty() && rows[0].is_object())
-        for (const auto& [key, value] : rows[0].items())
-            fields.push_back(Utf16ToCp1252(Utf8ToUtf16(key)));
-    std::vector<std::vector<Value>> table;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Json& row = rows[i];
-        if (!row.is_object())
-            throw EJsonDataError(Format(datamsg::JsonRowNotAnObject, {name, static_cast<std::int64_t>(i)}));
-        std::vector<Value> values;
-        for (const auto& [key, value] : rows[0].items()) {
-            const auto it = row.find(key);
-            values.push_back(it == row.end() ? Value::Null() : JsonValue(*it));
-        }
-        table.push_back(std::move(values));
+    std::unordered_map<std::string, std::size_t> columns;
+    std::vector<std::vector<Value>> rows;
+    std::size_t rowCount = 0;
+    std::string error;
+};
+
+// Reads the document as the parser walks it, straight into rows: no tree of
+// the whole document is built, which for a large order costs several times
+// the rows' own memory. Errors of shape are kept per member and raised only
+// once the whole text has parsed, so a syntax error anywhere wins, as it
+// would if the document were read first and inspected afterwards.
+class TRowsReader : public nlohmann::json_sax<Json> {
+public:
+    std::vector<TableRead> tables;
+    bool notAnObject = false;
+
+    bool null() override { return Scalar(Value::Null(), nullptr); }
+    bool boolean(bool v) override { return Scalar(Value(v), Json(v)); }
+    bool number_integer(number_integer_t v) override { return Scalar(MakeInteger(v), Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Scalar(UnsignedValue(v), Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return Scalar(Value(v), Json(v)); }
+    bool string(string_t& v) override { return Scalar(Value(), Json(v)); }
+    bool binary(binary_t&) override { return Scalar(Value::Null(), nullptr); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override;
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override;
+
+private:
+    TableRead* Collecting() { return FTable && FTable->error.empty() ? FTable : nullptr; }
+    bool Scalar(Value v, Json j);
+    bool Open(Json container);
+    bool Close();
+    enum class Kind { Scalar, Array, Object };
+    // A value at the place the depth gives: the document, a member, a row, a cell.
+    void Place(Value v, Kind kind);
+    void SetCell(Value v);
+    void Capture(Json j);
+
+    std::size_t FDepth = 0;
+    TableRead* FTable = nullptr;
+    std::string FKey;
+    std::vector<Value>* FRow = nullptr;
+    std::size_t FNextColumn = 0;
+    // A nested array or object inside a cell, built so it can be shown as its JSON text.
+    std::vector<std::pair<Json, std::string>> FNested;
+};
+
+bool TRowsReader::Scalar(Value v, Json j)
+{
+    if (!FNested.empty())
+        Capture(std::move(j));
+    else if (j.is_string())
+        Place(TextValue(j.get_ref<const std::string&>()), Kind::Scalar);
+    else
+        Place(std::move(v), Kind::Scalar);
+    return true;
+}
+
+bool TRowsReader::Open(Json container)
+{
+    if (!FNested.empty() || (FDepth == 3 && FRow))
+        FNested.emplace_back(std::move(container), std::string());
+    else
+        Place(Value::Null(), container.is_array() ? Kind::Array : Kind::Object);
+    ++FDepth;
+    return true;
+}
+
+bool TRowsReader::Close()
+{
+    --FDepth;
+    if (!FNested.empty()) {
+        Json done = std::move(FNested.back().first);
+        FNested.pop_back();
+        Capture(std::move(done));
+    } else if (FDepth == 2 && FRow) {
+        FRow = nullptr;
     }
+    return true;
+}
+
+bool TRowsReader::key(string_t& k)
+{
+    if (!FNested.empty())
+        FNested.back().second = k;
+    else if (FDepth == 1 && !notAnObject) {
+        const auto same = std::find_if(tables.begin(), tables.end(), [&](const TableRead& t) { return t.name == k; });
+        FTable = same == tables.end() ? &tables.emplace_back() : &*same;
+        *FTable = TableRead();
+        FTable->name = k;
+    } else if (FDepth == 3)
+        FKey = k;
+    return true;
+}
+
+void TRowsReader::Place(Value v, Kind kind)
+{
+    switch (FDepth) {
+    case 0:
+        notAnObject = kind != Kind::Object;
+        break;
+    case 1:
+        if (FTable && kind != Kind::Array)
+            FTable->error = Format(datamsg::JsonNotAnArray, {FTable->name});
+        break;
+    case 2:
+        if (TableRead* t = Collecting()) {
+            const std::size_t index = t->rowCount++;
+            if (kind != Kind::Object)
+                t->error = Format(datamsg::JsonRowNotAnObject, {t->name, static_cast<std::int64_t>(index)});
+            else
+                FRow = &t->rows.emplace_back(t->fields.size());
+            FNextColumn = 0;
+        }
+        break;
+    case 3:
+        if (FRow)
+            SetCell(std::move(v));
+        break;
+    default:
+        break;
+    }
+}
+
+void TRowsReader::SetCell(Value v)
+{
+    TableRead& t = *FTable;
+    std::size_t column = FNextColumn;
+    // Rows usually repeat the first row's order: try the next column before the index.
+    if (column >= t.fields.size() || t.fields[column] != FKey) {
+        const auto it = t.columns.find(FKey);
+        if (it != t.columns.end())
+            column = it->second;
+        else if (t.rows.size() == 1) {
+            // The first row names the fields.
+            column = t.fields.size();
+            t.fields.push_back(FKey);
+            t.columns.emplace(FKey, column);
+            FRow->emplace_back();
+        } else
+            return;
+    }
+    (*FRow)[column] = std::move(v);
+    FNextColumn = column + 1;
+}
+
+void TRowsReader::Capture(Json j)
+{
+    if (FNested.empty()) {
+        SetCell(TextValue(j.dump()));
+        return;
+    }
+    auto& [parent, key] = FNested.back();
+    if (parent.is_object())
+        parent[key] = std::move(j);
+    else
+        parent.push_back(std::move(j));
+}
+
+bool TRowsReader::parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e)
+{
+    // The library's text begins with its own error id, then says where.
+    std::string what = e.what();
+    if (const auto at = what.find("] "); what.starts_with("[json") && at != std::string::npos)
+        what = what.substr(at + 2);
+    throw EJsonDataError(what);
+}
+
+TfrxJsonDataSet* MakeDataSet(TableRead& table, TComponent* owner)
+{
+    std::vector<std::string> fields;
+    for (const std::string& key : table.fields)
+        fields.push_back(Utf16ToCp1252(Utf8ToUtf16(key)));
     auto* ds = new TfrxJsonDataSet(owner);
-    const std::string userName = Utf16ToCp1252(Utf8ToUtf16(name));
+    const std::string userName = Utf16ToCp1252(Utf8ToUtf16(table.name));
     if (IsValidIdent(userName) && (!owner || !owner->FindComponent(userName)))
         ds->SetName(userName);
     ds->SetUserName(userName);
-    ds->SetRows(std::move(fields), std::move(table));
+    ds->SetRows(std::move(fields), std::move(table.rows));
     return ds;
 }
 
@@ -187,22 +331,17 @@ TfrxFieldType TfrxJsonDataSet::FieldType(std::string_view field)
 
 std::vector<TfrxJsonDataSet*> ReadJsonDataSets(std::string_view json, TComponent* owner)
 {
-    Json document;
-    try {
-        document = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
-        // The library's text begins with its own error id, then says where.
-        std::string what = e.what();
-        if (const auto at = what.find("] "); what.starts_with("[json") && at != std::string::npos)
-            what = what.substr(at + 2);
-        throw EJsonDataError(what);
-    }
-    if (!document.is_object())
+    TRowsReader reader;
+    Json::sax_parse(json.begin(), json.end(), &reader);
+    if (reader.notAnObject)
         throw EJsonDataError(datamsg::JsonNotAnObject);
+    for (const TableRead& table : reader.tables)
+        if (!table.error.empty())
+            throw EJsonDataError(table.error);
     std::vector<TfrxJsonDataSet*> sets;
     try {
-        for (const auto& [name, rows] : document.items())
-            sets.push_back(MakeDataSet(name, rows, owner));
+        for (TableRead& table : reader.tables)
+            sets.push_back(MakeDataSet(table, owner));
     } catch (...) {
         for (TfrxJsonDataSet* ds : sets)
             delete ds;

@@ -61,6 +61,26 @@ TEST(JsonDataSetTest, FieldsOfTheFirstRowAndRowsInOrder)
     EXPECT_EQ(empty.FieldsCount(), 0);
 }
 
+TEST(JsonDataSetTest, NestedValuesRepeatedKeysAndRepeatedMembers)
+{
+    // A repeated key keeps its first place and its last value; a repeated
+    // member replaces the earlier one, even one of the wrong shape.
+    Owned d(R"({"R": [{"a": 1, "n": {"b": [1, {"c": 2}], "d": null}, "a": 2}, {"n": [], "a": 3}],
+                "S": 5, "T": [], "S": [{"x": "y"}]})");
+    ASSERT_EQ(d.sets.size(), 3u);
+    TfrxJsonDataSet& r = *d.sets[0];
+    EXPECT_EQ(r.Fields.Lines(), (std::vector<std::string>{"a", "n"}));
+    r.First();
+    EXPECT_EQ(r.Value("a"), Value(std::int32_t{2}));
+    EXPECT_EQ(r.Value("n"), Value(R"({"b":[1,{"c":2}],"d":null})"));
+    r.Next();
+    EXPECT_EQ(r.Value("n"), Value("[]"));
+    EXPECT_EQ(d.sets[1]->UserName(), "S");
+    d.sets[1]->First();
+    EXPECT_EQ(d.sets[1]->Value("x"), Value("y"));
+    EXPECT_EQ(d.sets[2]->UserName(), "T");
+}
+
 TEST(JsonDataSetTest, AFieldThatIsNotThereIsNullAndAnError)
 {
     Owned d(R"({"R": [{"A": 1}]})");
@@ -85,6 +105,9 @@ TEST(JsonDataSetTest, DocumentsOfTheWrongShapeSayWhere)
         {R"([{"A": 1}])", "the document is not an object of datasets"},
         {R"({"R": {"A": 1}})", "R is not an array of rows"},
         {R"({"R": [{"A": 1}, 2]})", "R[1] is not an object"},
+        {R"({"R": [[{"A": 1}]], "S": {"B": [{"C": 1}]}})", "R[0] is not an object"},
+        {R"({"R": 5, "S": [}})", "parse error at line 1, column 16: syntax error while parsing value - "
+                                 "unexpected '}'; expected '[', '{', or a literal"},
     };
     for (const auto& c : cases) {
         TComponent holder(nullptr);
