@@ -466,6 +466,7 @@ TClassInfo::TClassInfo(std::string name, const TClassInfo* parent) : FName(std::
 {
     if (parent) {
         FProps = parent->FProps;
+        FPropIndex = parent->FPropIndex;
         FCollections = parent->FCollections;
         FBinary = parent->FBinary;
     }
@@ -481,10 +482,8 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const
 
 const TPropInfo* TClassInfo::FindProperty(std::string_view name) const
 {
-    for (const TPropInfo& p : FProps)
-        if (SameText(p.Name(), name))
-            return &p;
-    return nullptr;
+    const auto it = FPropIndex.find(name);
+    return it == FPropIndex.end() ? nullptr : &FProps[it->second];
 }
 
 const TCollectionInfo* TClassInfo::FindCollection(std::string_view name) const
@@ -504,12 +503,12 @@ TComponent* TClassInfo::Create(TComponent* owner) const
 
 TPropInfo& TClassInfo::Add(TPropInfo prop)
 {
-    for (TPropInfo& p : FProps) {
-        if (SameText(p.Name(), prop.Name())) {
-            p = std::move(prop);
-            return p;
-        }
+    if (const auto it = FPropIndex.find(prop.Name()); it != FPropIndex.end()) {
+        TPropInfo& p = FProps[it->second];
+        p = std::move(prop);
+        return p;
     }
+    FPropIndex.emplace(prop.Name(), FProps.size());
     FProps.push_back(std::move(prop));
     return FProps.back();
 }
@@ -517,6 +516,9 @@ TPropInfo& TClassInfo::Add(TPropInfo prop)
 void TClassInfo::Hide(std::string_view name)
 {
     std::erase_if(FProps, [name](const TPropInfo& p) { return SameText(p.Name(), name); });
+    FPropIndex.clear();
+    for (std::size_t i = 0; i < FProps.size(); ++i)
+        FPropIndex.emplace(FProps[i].Name(), i);
 }
 
 // --- class registry ---

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/Sets.h"
+#include "platform/FoldedText.h"
 #include "platform/Value.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -256,6 +258,9 @@ private:
     std::string FName;
     const TClassInfo* FParent;
     std::vector<TPropInfo> FProps;
+    // Each property's place in FProps by name, letter case ignored: objects
+    // are read one attribute at a time, each a lookup here.
+    std::unordered_map<std::string, std::size_t, FoldedTextHash, FoldedTextEqual> FPropIndex;
     std::vector<TCollectionInfo> FCollections;
     std::vector<TBinaryPropInfo> FBinary;
     TFactory FFactory;

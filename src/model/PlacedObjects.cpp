@@ -9,9 +9,8 @@
 #include "platform/Text.h"
 
 #include <cmath>
-#include <map>
+#include <unordered_map>
 #include <span>
-#include <tuple>
 #include <vector>
 
 namespace orv {
@@ -36,8 +35,15 @@ constexpr const char* kMemoBeforeText[] = {"AutoWidth",   "CharSpacing",      "G
                                            "LineSpacing", "UseDefaultCharset"};
 constexpr const char* kMemoAfterText[] = {"ParagraphGap", "Rotation", "RTLReading", "Underlines", "VAlign", "WordWrap"};
 constexpr const char* kFontParts[] = {"Font.Name", "Font.Size", "Font.Color", "Font.Style", "Font.Charset"};
-constexpr const char* kFrameLines[] = {"LeftLine", "TopLine", "RightLine", "BottomLine"};
 constexpr const char* kLineKinds[] = {"Color", "Style", "Width"};
+// The frame's own value of each line kind, and each line's, in kLineKinds' order.
+constexpr const char* kFrameKinds[] = {"Frame.Color", "Frame.Style", "Frame.Width"};
+constexpr const char* kFrameLineKinds[][3] = {
+    {"Frame.LeftLine.Color", "Frame.LeftLine.Style", "Frame.LeftLine.Width"},
+    {"Frame.TopLine.Color", "Frame.TopLine.Style", "Frame.TopLine.Width"},
+    {"Frame.RightLine.Color", "Frame.RightLine.Style", "Frame.RightLine.Width"},
+    {"Frame.BottomLine.Color", "Frame.BottomLine.Style", "Frame.BottomLine.Width"},
+};
 constexpr const char* kFormatParts[] = {"Kind", "DecimalSeparator", "ThousandSeparator", "FormatStr"};
 
 // A property path resolved against a class: the properties from the outermost
@@ -48,18 +54,27 @@ struct TPathKey {
     std::string_view Path;
 };
 
-struct TPathLess {
+struct TStoredPathKey {
+    const TClassInfo* Class;
+    std::string Path;
+};
+
+struct TPathHash {
+    using is_transparent = void;
+    template <class K>
+    std::size_t operator()(const K& key) const
+    {
+        return std::hash<std::string_view>()(key.Path) ^ std::hash<const void*>()(key.Class);
+    }
+};
+
+struct TPathEqual {
     using is_transparent = void;
     template <class A, class B>
     bool operator()(const A& a, const B& b) const
     {
-        return std::tie(a.Class, a.Path) < std::tie(b.Class, b.Path);
+        return a.Class == b.Class && std::string_view(a.Path) == std::string_view(b.Path);
     }
-};
-
-struct TStoredPathKey {
-    const TClassInfo* Class;
-    std::string Path;
 };
 
 std::vector<const TPropInfo*> ResolveUncached(const TClassInfo& cls, std::string_view path)
@@ -81,7 +96,8 @@ std::vector<const TPropInfo*> ResolveUncached(const TClassInfo& cls, std::string
 
 const std::vector<const TPropInfo*>& Resolve(const TClassInfo& cls, std::string_view path)
 {
-    static std::map<TStoredPathKey, std::vector<const TPropInfo*>, TPathLess> cache;
+    // Per thread, so that reports prepared side by side need no lock for it.
+    thread_local std::unordered_map<TStoredPathKey, std::vector<const TPropInfo*>, TPathHash, TPathEqual> cache;
     if (auto it = cache.find(TPathKey{&cls, path}); it != cache.end())
         return it->second;
     return cache.emplace(TStoredPathKey{&cls, std::string(path)}, ResolveUncached(cls, path)).first->second;
@@ -152,16 +168,15 @@ void AppendRaw(std::string& out, std::string_view name, std::string_view value)
 // lines'), else from the twin's line.
 void DiffFrameLines(std::string& out, TfrxView& view, TfrxView& twin, const bool frameWritten[3])
 {
-    for (const char* line : kFrameLines) {
+    for (const auto& linePaths : kFrameLineKinds) {
         for (std::size_t k = 0; k < std::size(kLineKinds); ++k) {
-            const std::string path = std::string("Frame.") + line + "." + kLineKinds[k];
+            const std::string_view path = linePaths[k];
             if (!frameWritten[k]) {
                 DiffPath(out, path, view, twin);
                 continue;
             }
             const std::vector<const TPropInfo*>& lineChain = Resolve(view.ClassInfo(), path);
-            const std::vector<const TPropInfo*>& frameChain =
-                Resolve(view.ClassInfo(), std::string("Frame.") + kLineKinds[k]);
+            const std::vector<const TPropInfo*>& frameChain = Resolve(view.ClassInfo(), kFrameKinds[k]);
             if (lineChain.empty() || frameChain.empty())
                 continue;
             const TPropInfo& lineProp = *lineChain.back();
@@ -201,8 +216,8 @@ void ViewDifference(std::string& out, TfrxView& view, TfrxView& twin)
     bool frameWritten[3] = {};
     for (const char* path : kViewFrame) {
         const bool written = DiffPath(out, path, view, twin);
-        for (std::size_t k = 0; k < std::size(kLineKinds); ++k)
-            if (std::string_view(path) == std::string("Frame.") + kLineKinds[k])
+        for (std::size_t k = 0; k < std::size(kFrameKinds); ++k)
+            if (std::string_view(path) == kFrameKinds[k])
                 frameWritten[k] = written;
     }
     DiffFrameLines(out, view, twin, frameWritten);

@@ -416,6 +416,13 @@ void TfrxXMLSerializer::AttributesToObject(std::string_view text, TPersistent& o
 
 void TfrxXMLSerializer::ApplyAttribute(TPersistent& object, std::string_view name, std::string_view value)
 {
+    if (name.find('.') == std::string_view::npos) {
+        if (ApplySpecial(object, name, name, value))
+            return;
+        if (const TPropInfo* prop = object.ClassInfo().FindProperty(name))
+            ApplyProperty(object, *prop, value);
+        return;
+    }
     const std::vector<std::string_view> parts = SplitName(name);
     TPersistent* current = &object;
     std::size_t i = 0;
@@ -451,9 +458,13 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent& object, std::string_view nam
 bool TfrxXMLSerializer::ApplySpecial(TPersistent& object, std::string_view name, std::string_view attribute,
                                      std::string_view value)
 {
-    auto* component = dynamic_cast<TfrxComponent*>(&object);
-    auto* memo = dynamic_cast<TfrxCustomMemoView*>(&object);
-    if (component && name.size() == 1) {
+    // The casts are made only for the names that need them: this runs for
+    // every attribute of every object read.
+    if (name.size() == 1) {
+        auto* component = dynamic_cast<TfrxComponent*>(&object);
+        if (!component)
+            return false;
+        auto* memo = dynamic_cast<TfrxCustomMemoView*>(&object);
         switch (name[0]) {
         case 'l':
             component->SetLeft(ReadFloat(value));
@@ -481,7 +492,10 @@ bool TfrxXMLSerializer::ApplySpecial(TPersistent& object, std::string_view name,
             return false;
         }
     }
-    if (memo && SameText(name, "Text")) {
+    if (SameText(name, "Text")) {
+        auto* memo = dynamic_cast<TfrxCustomMemoView*>(&object);
+        if (!memo)
+            return false;
         memo->SetText(Utf8ToUtf16(DecodeXMLText(value)));
         return true;
     }

@@ -186,9 +186,47 @@ long long ExponentValue(std::string_view exponent)
     return negative ? -value : value;
 }
 
+// "123.45": at most 19 digits and no exponent. The digits as an integer
+// and the power of ten are both exact in long double, so one division gives
+// the correctly rounded value, as the general reader would, without its
+// copies. False sends the text to the general reader.
+bool ParseShortDecimal(std::string_view text, char decimalSeparator, long double& value)
+{
+    static constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                                   1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                                   1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            if (++count > 19)
+                return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            fraction += point ? 1 : 0;
+        } else if (c == decimalSeparator && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    const long double magnitude = static_cast<long double>(digits) / kPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 bool ParseFloat(std::string_view text, char decimalSeparator, long double& value)
 {
     text = TrimBlanks(text);
+    if (ParseShortDecimal(text, decimalSeparator, value))
+        return true;
     std::size_t i = 0;
     const std::size_t n = text.size();
     std::string mantissa;

@@ -66,6 +66,8 @@ std::string FloatToText(long double value)
 bool TextToFloat(std::string_view text, long double& value)
 {
     static const TFormatSettings machine;
+    if (text.find_first_of(" ,") == std::string_view::npos)
+        return TryStrToFloat(text, value, machine) && std::isfinite(value);
     std::string s;
     for (char c : text)
         if (c != ' ')

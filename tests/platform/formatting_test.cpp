@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <string>
@@ -328,6 +329,19 @@ TEST(StrToFloatTest, LocaleDecimalSeparatorAndExponent)
     }
     EXPECT_EQ(MessageOf([&] { StrToFloat("1.5", es); }), "'1.5' is not a valid floating point value");
     EXPECT_EQ(StrToFloat("1.5", FormatSettingsFor("en_US")), 1.5L);
+}
+
+TEST(StrToFloatTest, ShortDecimalsRoundAsTheCLibraryReadsThem)
+{
+    // Up to 19 digits are read by a short path; longer ones and exponents by
+    // the general one. Both must give the nearest long double.
+    const TFormatSettings en = FormatSettingsFor("en_US");
+    for (const char* text :
+         {"0.1", "0.3", "-0.7", "2.675", "1234567890.123456789", "0.0000000000000000001", "9999999999999999999",
+          "99999999999999999999", "18446744073709551615.5", "1e-7", "0.12345678901234567890123"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(StrToFloat(text, en), std::strtold(text, nullptr));
+    }
 }
 
 TEST(StrToIntTest, DecimalAndHexadecimalWithinRange)
