@@ -8,6 +8,7 @@
 #include "model/Units.h"
 #include "model/Views.h"
 #include "pdf/PdfDocument.h"
+#include "platform/FontFace.h"
 
 #include <cmath>
 #include <numbers>
@@ -35,9 +36,27 @@ void TPdfPageContent::WriteMemo(TfrxCustomMemoView& memo)
 {
     const TfrxFrame& frame = memo.Frame;
     const long double l = memo.AbsLeft(), t = memo.AbsTop(), fw = frame.Width();
+    TfrxDrawText& layout = TfrxDrawText::Shared();
+    TfrxDrawText::Guard lock(layout);
+    // The same rectangle and setup the band engine measured the memo with,
+    // so that its text wraps here as it did there.
+    LoadMemo(layout, memo, MemoTextRect(memo, memo.AbsLeft(), memo.AbsTop()));
+    const long double lineHeight = layout.LineStep();
+    const std::vector<TPlacedTextLine> placed = PlaceTextLines(memo, lineHeight);
+    const TReportRect clip{l - fw, t - fw, memo.Width() + 2 * fw, memo.Height() + 2 * fw};
+    // Most memos hold text that stays well inside them and change nothing
+    // but the font and the fill colour: those go without a clip and a saved
+    // state of their own, which is most of a memo's operators.
+    const TFontStyles style = memo.Font().Style();
+    const bool plain = memo.Rotation <= 0 && !frame.DropShadow && !memo.Underlines && memo.CharSpacing == 0 &&
+                       !style.Has(fsUnderline) && !style.Has(fsStrikeOut) && TextInside(memo, placed, clip);
+    if (plain) {
+        WritePlainMemo(memo, placed);
+        return;
+    }
     Line("q");
-    Line(Point(l - fw, t + memo.Height() + fw) + " " + N((memo.Width() + 2 * fw) * kScale) + " " +
-         N((memo.Height() + 2 * fw) * kScale) + " re");
+    Line(Point(clip.Left, clip.Top + clip.Height) + " " + N(clip.Width * kScale) + " " + N(clip.Height * kScale) +
+         " re");
     Line("W");
     Line("n");
     const long double shadow = frame.DropShadow ? frame.ShadowWidth : 0;
@@ -51,12 +70,6 @@ void TPdfPageContent::WriteMemo(TfrxCustomMemoView& memo)
         Line(Point(l + shadow, t + hi + shadow) + " " + N(wi * kScale) + " " + N(shadow * kScale) + " re");
         Line("B");
     }
-    TfrxDrawText& layout = TfrxDrawText::Shared();
-    TfrxDrawText::Guard lock(layout);
-    // The same rectangle and setup the band engine measured the memo with,
-    // so that its text wraps here as it did there.
-    LoadMemo(layout, memo, MemoTextRect(memo, memo.AbsLeft(), memo.AbsTop()));
-    const long double lineHeight = layout.LineStep();
     if (memo.Color() != clTransparent) {
         Line(FColor(memo.Color()) + " rg");
         Line(Point(l, t + hi) + " " + N(wi * kScale) + " " + N(hi * kScale) + " re");
@@ -91,31 +104,45 @@ void TPdfPageContent::WriteMemo(TfrxCustomMemoView& memo)
             Line("S");
         }
     }
-    WriteTextLines(memo, lineHeight);
+    WriteTextLines(memo, placed, nullptr);
     Line("Q");
 }
 
-void TPdfPageContent::WriteTextLines(TfrxCustomMemoView& memo, long double lineHeight)
+void TPdfPageContent::WritePlainMemo(TfrxCustomMemoView& memo, const std::vector<TPlacedTextLine>& placed)
+{
+    // The state left by the previous plain memo holds only if nothing has
+    // been written since.
+    if (FBuffer.size() != FPlainStateEnd)
+        FPlainState = {};
+    if (memo.Color() != clTransparent) {
+        const std::string fill = FColor(memo.Color());
+        if (fill != FPlainState.Fill)
+            Line(fill + " rg");
+        FPlainState.Fill = fill;
+        Line(Point(memo.AbsLeft(), memo.AbsTop() + memo.Height()) + " " + N(memo.Width() * kScale) + " " +
+             N(memo.Height() * kScale) + " re");
+        Line("f");
+    }
+    // Frame lines keep their own saved state.
+    WriteFrameLines(memo);
+    WriteTextLines(memo, placed, &FPlainState);
+    FPlainStateEnd = FBuffer.size();
+}
+
+std::vector<TPdfPageContent::TPlacedTextLine> TPdfPageContent::PlaceTextLines(TfrxCustomMemoView& memo,
+                                                                              long double lineHeight)
 {
     TfrxDrawText& layout = TfrxDrawText::Shared();
     const std::vector<TfrxLaidLine>& lines = layout.LaidLines();
+    std::vector<TPlacedTextLine> placed;
     if (lines.empty())
-        return;
-    const TResolvedFont& face = layout.MeasuringFont().Resolved();
-    TfrxPDFFont& font = FDocument.Font(face.FilePath, face.FaceIndex);
+        return placed;
     const int fontSize = memo.Font().Size();
-    Line(font.ResourceName() + " " + std::to_string(fontSize) + " Tf");
-    const TColor color = memo.Font().Color() == clTransparent ? 0 : memo.Font().Color();
-    const std::string colorText = FColor(color);
-    Line(colorText + " rg");
     const long double cs = memo.CharSpacing * kScale;
-    if (cs != 0)
-        Line(N(cs) + " Tc");
     layout.SetSpacing(memo.LineSpacing, memo.CharSpacing, 0);
     const long double shadow = memo.Frame.DropShadow ? memo.Frame.ShadowWidth : 0;
     const long double wi = memo.Width() - shadow, hi = memo.Height() - shadow;
     const long double n = static_cast<long double>(lines.size());
-    const TFontStyles style = memo.Font().Style();
     for (std::size_t k = 0; k < lines.size(); ++k) {
         if (lines[k].Text.empty())
             continue;
@@ -142,20 +169,70 @@ void TPdfPageContent::WriteTextLines(TfrxCustomMemoView& memo, long double lineH
                                             : memo.VAlign == vaCenter ? (i + 1) * lineHeight - n * lineHeight / 2
                                                                       : (i + 1) * lineHeight - G / 2);
         }
-        x += shift;
+        placed.push_back({k, x + shift, y, wl * kScale});
+    }
+    return placed;
+}
+
+bool TPdfPageContent::TextInside(TfrxCustomMemoView& memo, const std::vector<TPlacedTextLine>& placed,
+                                 const TReportRect& clip) const
+{
+    if (placed.empty())
+        return true;
+    const TResolvedFont& resolved = TfrxDrawText::Shared().MeasuringFont().Resolved();
+    const TFontFace& face = TFontFace::Open(resolved.FilePath, resolved.FaceIndex);
+    const long double size = memo.Font().Size();
+    const long double ascent = size * face.AscentUnits() / face.UnitsPerEm();
+    const long double descent = size * face.DescentUnits() / face.UnitsPerEm();
+    // Glyphs may reach a little past their advances, slanted ones further.
+    const long double slack = size * (memo.Font().Style().Has(fsItalic) ? 0.3L : 0.1L);
+    const long double left = ToPageX(clip.Left), right = ToPageX(clip.Left + clip.Width);
+    const long double top = ToPageY(clip.Top), bottom = ToPageY(clip.Top + clip.Height);
+    for (const TPlacedTextLine& line : placed)
+        if (line.X - slack < left || line.X + line.Width + slack > right || line.Y + ascent > top ||
+            line.Y - descent < bottom)
+            return false;
+    return true;
+}
+
+void TPdfPageContent::WriteTextLines(TfrxCustomMemoView& memo, const std::vector<TPlacedTextLine>& placed,
+                                     TPlainTextState* state)
+{
+    if (placed.empty())
+        return;
+    TfrxDrawText& layout = TfrxDrawText::Shared();
+    const std::vector<TfrxLaidLine>& lines = layout.LaidLines();
+    const TResolvedFont& face = layout.MeasuringFont().Resolved();
+    TfrxPDFFont& font = FDocument.Font(face.FilePath, face.FaceIndex);
+    const int fontSize = memo.Font().Size();
+    const std::string fontText = font.ResourceName() + " " + std::to_string(fontSize) + " Tf";
+    const TColor color = memo.Font().Color() == clTransparent ? 0 : memo.Font().Color();
+    const std::string colorText = FColor(color);
+    if (!state || state->Font != fontText)
+        Line(fontText);
+    if (!state || state->Fill != colorText)
+        Line(colorText + " rg");
+    if (state) {
+        state->Font = fontText;
+        state->Fill = colorText;
+    }
+    const long double cs = memo.CharSpacing * kScale;
+    if (cs != 0)
+        Line(N(cs) + " Tc");
+    const TFontStyles style = memo.Font().Style();
+    for (const TPlacedTextLine& p : placed) {
         Line("BT");
-        Line(N(x) + " " + N(y) + " Td");
-        Line(font.GlyphString(lines[k].Text, memo.RTLReading) + " Tj");
+        Line(N(p.X) + " " + N(p.Y) + " Td");
+        Line(font.GlyphString(lines[p.Index].Text, memo.RTLReading) + " Tj");
         Line("ET");
-        const long double width = wl * kScale;
         for (auto [flag, rise] : {std::pair{fsUnderline, -0.12L}, std::pair{fsStrikeOut, 0.28L}}) {
             if (!style.Has(flag))
                 continue;
             Line("[] 0 d");
             Line(colorText + " RG");
             Line(N(fontSize * 0.08L) + " w");
-            Line(N(x) + " " + N(y + rise * fontSize) + " m");
-            Line(N(x + width) + " " + N(y + rise * fontSize) + " l");
+            Line(N(p.X) + " " + N(p.Y + rise * fontSize) + " m");
+            Line(N(p.X + p.Width) + " " + N(p.Y + rise * fontSize) + " l");
             Line("S");
         }
     }

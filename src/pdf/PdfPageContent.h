@@ -52,8 +52,24 @@ private:
     void WriteLine(TfrxCustomLineView& line);
     void WriteArrow(const TPdfPoint& tip, const TPdfPoint& other, TfrxCustomLineView& line);
     void WriteShape(TfrxShapeView& shape);
+    // A memo's text lines where they go on the page: the line's index in
+    // the layout, its start and baseline in points, its width in points.
+    struct TPlacedTextLine {
+        std::size_t Index;
+        long double X, Y, Width;
+    };
+    // The font and fill colour the page is left with by plain memos.
+    struct TPlainTextState {
+        std::string Font, Fill;
+    };
     void WriteMemo(TfrxCustomMemoView& memo);
-    void WriteTextLines(TfrxCustomMemoView& memo, long double lineHeight);
+    void WritePlainMemo(TfrxCustomMemoView& memo, const std::vector<TPlacedTextLine>& placed);
+    std::vector<TPlacedTextLine> PlaceTextLines(TfrxCustomMemoView& memo, long double lineHeight);
+    // Whether every line's glyphs, ascent to descent, lie inside the clip rectangle.
+    bool TextInside(TfrxCustomMemoView& memo, const std::vector<TPlacedTextLine>& placed,
+                    const TReportRect& clip) const;
+    // With a state, the font and colour are written only when they change it.
+    void WriteTextLines(TfrxCustomMemoView& memo, const std::vector<TPlacedTextLine>& placed, TPlainTextState* state);
     // Views drawn as images (PdfImages.cpp).
     struct TRasterJob {
         long double Scale = 1; // device pixels per report pixel
@@ -83,6 +99,8 @@ private:
     long double FOffsetY = 0;
     std::vector<int> FImages;
     std::vector<int> FAnnotations;
+    TPlainTextState FPlainState;
+    std::size_t FPlainStateEnd = std::string::npos;
 };
 
 } // namespace orv

@@ -4,6 +4,7 @@
 // leaves no file behind.
 #include "engine/ReportFixture.h"
 #include "pdf/PdfExport.h"
+#include "platform/PngReader.h"
 #include "support/PictureBytes.h"
 #include "support/ProcessRunner.h"
 
@@ -235,6 +236,40 @@ TEST_F(PdfExportTest, NoPagesIsNoDocument)
     EXPECT_FALSE(f.report.ExportDocument(&pdf));
     EXPECT_FALSE(fs::exists(Target()));
     EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+// Text that fits its memo is written without a clip or a saved state of its
+// own; a memo's colours must still not reach the next memo, and text that
+// runs out of its memo must still be cut at the memo's edge.
+TEST_F(PdfExportTest, MemoTextKeepsItsColoursAndIsCutAtItsEdge)
+{
+    auto* overflow = f.Memo(band, "Overflow", 120, 20, std::string(20, 'W'), 0, 40);
+    overflow->WordWrap = false;
+    auto* red = f.Memo(band, "Red", 120, 20, "MMMM", 200, 100);
+    red->Font().SetColor(0x0000FF);
+    red->SetColor(0x80FFFF);
+    f.Memo(band, "Black", 120, 20, "MMMM", 320, 100);
+    ASSERT_TRUE(Export(Target()));
+    ASSERT_EQ(Tool("pdftoppm", {"-r", "72", "-png", "-singlefile", Target().string(), "shown"}).exitCode, 0);
+    const TBitmap32 page = DecodePng(test::ReadFileBytes(dir.Path() / "shown.png"));
+    // At 72 dpi a pixel is a point: report pixels are 3/4 point, after the 10 mm margin.
+    const auto at = [](long double reportPixels) { return static_cast<int>(28.35L + reportPixels * 0.75L); };
+    const auto count = [&](long double left, long double right, auto test) {
+        int n = 0;
+        for (int y = at(120) + 1; y < at(140) - 1; ++y)
+            for (int x = at(left) + 1; x < at(right) - 1; ++x)
+                n += test(page.Pixel(x, y));
+        return n;
+    };
+    const auto dark = [](TRGBA p) { return p.R < 90 && p.G < 90 && p.B < 90; };
+    const auto reddish = [](TRGBA p) { return p.R > 150 && p.G < 110 && p.B < 110; };
+    const auto ink = [](TRGBA p) { return p.R < 200 || p.G < 200 || p.B < 200; };
+    EXPECT_GT(count(0, 40, ink), 0);
+    EXPECT_EQ(count(44, 190, ink), 0); // the W's beyond the memo are cut
+    EXPECT_GT(count(200, 300, reddish), 0);
+    EXPECT_EQ(count(200, 300, dark), 0);
+    EXPECT_GT(count(320, 420, dark), 0);
+    EXPECT_EQ(count(320, 420, reddish), 0);
 }
 
 } // namespace
