@@ -10,9 +10,12 @@ namespace orv {
 
 namespace {
 
+// Halves to even. std::rint rounds as std::nearbyint does under the default
+// rounding mode, which the program never changes, without saving and
+// restoring the floating-point environment on each call: layout rounds often.
 std::int64_t Round(long double value)
 {
-    return static_cast<std::int64_t>(std::nearbyint(value));
+    return static_cast<std::int64_t>(std::rint(value));
 }
 
 // Rotated by 90 to 179 or 270 to 359 degrees, lines run along the frame's height.

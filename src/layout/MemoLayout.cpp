@@ -10,9 +10,12 @@ namespace orv {
 
 namespace {
 
+// Halves to even. std::rint rounds as std::nearbyint does under the default
+// rounding mode, which the program never changes, without saving and
+// restoring the floating-point environment on each call: layout rounds often.
 int Round(long double value)
 {
-    return static_cast<int>(std::nearbyint(value));
+    return static_cast<int>(std::rint(value));
 }
 
 // What the frame lines, gaps and shadow add around the text, in pixels.

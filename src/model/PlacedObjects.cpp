@@ -45,41 +45,20 @@ constexpr const char* kFrameLineKinds[][3] = {
     {"Frame.BottomLine.Color", "Frame.BottomLine.Style", "Frame.BottomLine.Width"},
 };
 constexpr const char* kFormatParts[] = {"Kind", "DecimalSeparator", "ThousandSeparator", "FormatStr"};
+// The memo's first format's parts, as its attributes name them.
+constexpr const char* kDisplayFormatParts[] = {"DisplayFormat.Kind", "DisplayFormat.DecimalSeparator",
+                                               "DisplayFormat.ThousandSeparator", "DisplayFormat.FormatStr"};
+constexpr const char* kAlign[] = {"Align"};
+constexpr const char* kVisible[] = {"Visible"};
+constexpr const char* kParentFontAndTag[] = {"ParentFont", "Tag"};
 
 // A property path resolved against a class: the properties from the outermost
-// object in; empty when the class does not publish it. Resolved once per
-// class and path.
-struct TPathKey {
-    const TClassInfo* Class;
-    std::string_view Path;
-};
+// object in; empty when the class does not publish it.
+using TChain = std::vector<const TPropInfo*>;
 
-struct TStoredPathKey {
-    const TClassInfo* Class;
-    std::string Path;
-};
-
-struct TPathHash {
-    using is_transparent = void;
-    template <class K>
-    std::size_t operator()(const K& key) const
-    {
-        return std::hash<std::string_view>()(key.Path) ^ std::hash<const void*>()(key.Class);
-    }
-};
-
-struct TPathEqual {
-    using is_transparent = void;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const
-    {
-        return a.Class == b.Class && std::string_view(a.Path) == std::string_view(b.Path);
-    }
-};
-
-std::vector<const TPropInfo*> ResolveUncached(const TClassInfo& cls, std::string_view path)
+TChain ResolvePath(const TClassInfo& cls, std::string_view path)
 {
-    std::vector<const TPropInfo*> chain;
+    TChain chain;
     for (const TClassInfo* current = &cls; current;) {
         const std::size_t dot = path.find('.');
         const TPropInfo* prop = current->FindProperty(path.substr(0, dot));
@@ -94,13 +73,30 @@ std::vector<const TPropInfo*> ResolveUncached(const TClassInfo& cls, std::string
     return {};
 }
 
-const std::vector<const TPropInfo*>& Resolve(const TClassInfo& cls, std::string_view path)
+// Every path of one of the tables above resolved against a class, once per
+// class and table (a table is known by its address). Per thread, so that
+// reports prepared side by side need no lock for it.
+const std::vector<TChain>& ResolveTable(const TClassInfo& cls, std::span<const char* const> paths)
 {
-    // Per thread, so that reports prepared side by side need no lock for it.
-    thread_local std::unordered_map<TStoredPathKey, std::vector<const TPropInfo*>, TPathHash, TPathEqual> cache;
-    if (auto it = cache.find(TPathKey{&cls, path}); it != cache.end())
+    struct Key {
+        const void* Class;
+        const void* Table;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<const void*>()(k.Class) * 31 + std::hash<const void*>()(k.Table);
+        }
+    };
+    thread_local std::unordered_map<Key, std::vector<TChain>, KeyHash> cache;
+    const Key key{&cls, paths.data()};
+    if (const auto it = cache.find(key); it != cache.end())
         return it->second;
-    return cache.emplace(TStoredPathKey{&cls, std::string(path)}, ResolveUncached(cls, path)).first->second;
+    std::vector<TChain> chains;
+    for (const char* path : paths)
+        chains.push_back(ResolvePath(cls, path));
+    return cache.emplace(key, std::move(chains)).first->second;
 }
 
 // The object holding the last property of a resolved path.
@@ -139,23 +135,23 @@ bool WriteIfDiffers(std::string& out, std::string_view name, const TPropInfo& pr
     return true;
 }
 
-// The path's value on Object against the same path on Reference (both of
-// the same class).
-bool DiffPath(std::string& out, std::string_view path, TPersistent& object, TPersistent& reference,
-              std::string_view name = {})
+// The value at the end of a resolved path on Object against the same on
+// Reference (both of the same class), written under Name when it differs.
+bool DiffChain(std::string& out, std::string_view name, const TChain& chain, TPersistent& object,
+               TPersistent& reference)
 {
-    const std::vector<const TPropInfo*>& chain = Resolve(object.ClassInfo(), path);
     if (chain.empty())
         return false;
     TPersistent* a = Holder(object, chain);
     TPersistent* b = Holder(reference, chain);
-    return a && b && WriteIfDiffers(out, name.empty() ? path : name, *chain.back(), *a, *b);
+    return a && b && WriteIfDiffers(out, name, *chain.back(), *a, *b);
 }
 
 void DiffPaths(std::string& out, std::span<const char* const> paths, TPersistent& object, TPersistent& reference)
 {
-    for (const char* path : paths)
-        DiffPath(out, path, object, reference);
+    const std::vector<TChain>& chains = ResolveTable(object.ClassInfo(), paths);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        DiffChain(out, paths[i], chains[i], object, reference);
 }
 
 void AppendRaw(std::string& out, std::string_view name, std::string_view value)
@@ -168,15 +164,17 @@ void AppendRaw(std::string& out, std::string_view name, std::string_view value)
 // lines'), else from the twin's line.
 void DiffFrameLines(std::string& out, TfrxView& view, TfrxView& twin, const bool frameWritten[3])
 {
+    const std::vector<TChain>& frameChains = ResolveTable(view.ClassInfo(), kFrameKinds);
     for (const auto& linePaths : kFrameLineKinds) {
+        const std::vector<TChain>& lineChains = ResolveTable(view.ClassInfo(), linePaths);
         for (std::size_t k = 0; k < std::size(kLineKinds); ++k) {
             const std::string_view path = linePaths[k];
+            const TChain& lineChain = lineChains[k];
             if (!frameWritten[k]) {
-                DiffPath(out, path, view, twin);
+                DiffChain(out, path, lineChain, view, twin);
                 continue;
             }
-            const std::vector<const TPropInfo*>& lineChain = Resolve(view.ClassInfo(), path);
-            const std::vector<const TPropInfo*>& frameChain = Resolve(view.ClassInfo(), kFrameKinds[k]);
+            const TChain& frameChain = frameChains[k];
             if (lineChain.empty() || frameChain.empty())
                 continue;
             const TPropInfo& lineProp = *lineChain.back();
@@ -212,12 +210,13 @@ void DiffFill(std::string& out, TfrxView& view, TfrxView& twin)
 
 void ViewDifference(std::string& out, TfrxView& view, TfrxView& twin)
 {
-    DiffPath(out, "Align", view, twin);
+    DiffPaths(out, kAlign, view, twin);
     bool frameWritten[3] = {};
-    for (const char* path : kViewFrame) {
-        const bool written = DiffPath(out, path, view, twin);
+    const std::vector<TChain>& chains = ResolveTable(view.ClassInfo(), kViewFrame);
+    for (std::size_t i = 0; i < std::size(kViewFrame); ++i) {
+        const bool written = DiffChain(out, kViewFrame[i], chains[i], view, twin);
         for (std::size_t k = 0; k < std::size(kFrameKinds); ++k)
-            if (std::string_view(path) == kFrameKinds[k])
+            if (std::string_view(kViewFrame[i]) == kFrameKinds[k])
                 frameWritten[k] = written;
     }
     DiffFrameLines(out, view, twin, frameWritten);
@@ -242,8 +241,9 @@ void MemoDifference(std::string& out, TfrxCustomMemoView& memo, TfrxCustomMemoVi
     if (memo.Formats.Count() == 1) {
         TfrxFormat none;
         TfrxFormat& reference = twin.Formats.Count() > 0 ? twin.Formats[0] : none;
-        for (const char* part : kFormatParts)
-            DiffPath(out, part, memo.Formats[0], reference, std::string("DisplayFormat.") + part);
+        const std::vector<TChain>& chains = ResolveTable(memo.Formats[0].ClassInfo(), kFormatParts);
+        for (std::size_t i = 0; i < std::size(kFormatParts); ++i)
+            DiffChain(out, kDisplayFormatParts[i], chains[i], memo.Formats[0], reference);
     }
     if (memo.FirstParaBreak)
         AppendRaw(out, "FirstParaBreak", "1");
@@ -274,11 +274,10 @@ std::string BaseDifference(TfrxReportComponent& object, TfrxReportComponent& twi
 {
     std::string out;
     DiffGeometry(out, object, twin);
-    DiffPath(out, "Visible", object, twin);
+    DiffPaths(out, kVisible, object, twin);
     if (!object.ParentFont())
         DiffPaths(out, kFontParts, object, twin);
-    DiffPath(out, "ParentFont", object, twin);
-    DiffPath(out, "Tag", object, twin);
+    DiffPaths(out, kParentFontAndTag, object, twin);
     return out;
 }
 
