@@ -199,6 +199,17 @@ void TfrxPreviewPages::DropCachedPage(int index)
 
 void TfrxPreviewPages::ReleaseCachedPages()
 {
+    // Pages read back from the spill file only to be shown go back to it,
+    // as they do when the cache drops them one by one: an export releases
+    // the cache after every page, and would otherwise end with the whole
+    // report in memory again.
+    for (const TCachedPage& cached : FPageCache) {
+        if (cached.Index >= Count())
+            continue;
+        TfrxXMLItem& element = PagesElement().ChildAt(cached.Index);
+        if (FReloaded.contains(&element) && !FChanged.contains(&element))
+            ReleaseElement(element);
+    }
     FPageCache.clear();
 }
 

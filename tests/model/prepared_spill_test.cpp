@@ -78,6 +78,22 @@ TEST_F(Spilling, OnlyTheFirstTwoPagesAndTheLatestStayInMemory)
         EXPECT_EQ(Described(*pages.PageAt(index)), Described(*plain.Pages().PageAt(index))) << index;
 }
 
+// An export takes the pages one by one and releases the cache after each:
+// the pages it read back go back to disk, so the report never returns to
+// memory whole.
+TEST_F(Spilling, PagesReadBackForTheCacheGoBackWhenItIsReleased)
+{
+    Run();
+    const std::vector<int> before = LoadedPages();
+    const auto page50 = Described(*pages.PageAt(50));
+    for (int i = 0; i < kPages; ++i) {
+        ASSERT_NE(pages.PageAt(i), nullptr);
+        pages.ReleaseCachedPages();
+    }
+    EXPECT_EQ(LoadedPages(), before);
+    EXPECT_EQ(Described(*pages.PageAt(50)), page50) << "read back again whole";
+}
+
 TEST_F(Spilling, APageOnDiskCanBeWrittenIntoAgain)
 {
     Run();
