@@ -60,6 +60,9 @@ Value TextValue(const std::string& utf8)
     double when = 0;
     if (IsoDateTime(utf8, when))
         return Value(DateTime{when});
+    // ASCII is the same bytes in Windows-1252.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return Value(utf8);
     const std::u16string wide = Utf8ToUtf16(utf8);
     const std::string narrow = Utf16ToCp1252(wide);
     if (Cp1252ToUtf16(narrow) == wide)
@@ -114,7 +117,7 @@ public:
     bool number_integer(number_integer_t v) override { return Scalar(MakeInteger(v), Json(v)); }
     bool number_unsigned(number_unsigned_t v) override { return Scalar(UnsignedValue(v), Json(v)); }
     bool number_float(number_float_t v, const string_t&) override { return Scalar(Value(v), Json(v)); }
-    bool string(string_t& v) override { return Scalar(Value(), Json(v)); }
+    bool string(string_t& v) override;
     bool binary(binary_t&) override { return Scalar(Value::Null(), nullptr); }
     bool start_object(std::size_t) override { return Open(Json::object()); }
     bool start_array(std::size_t) override { return Open(Json::array()); }
@@ -147,10 +150,17 @@ bool TRowsReader::Scalar(Value v, Json j)
 {
     if (!FNested.empty())
         Capture(std::move(j));
-    else if (j.is_string())
-        Place(TextValue(j.get_ref<const std::string&>()), Kind::Scalar);
     else
         Place(std::move(v), Kind::Scalar);
+    return true;
+}
+
+bool TRowsReader::string(string_t& v)
+{
+    if (!FNested.empty())
+        Capture(Json(v));
+    else
+        Place(TextValue(v), Kind::Scalar);
     return true;
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 
@@ -64,6 +66,32 @@ TEST_F(RenderTest, WritesThePreparedDocument)
     // Three rows of 100 fit the 377.953 px; the header comes again over the fourth.
     EXPECT_EQ(placed, (std::vector<std::string>{"|", "Head@0", "Row@20", "Row@120", "Row@220", "|", "Head@0", "Row@20",
                                                 "Foot@120"}));
+}
+
+// Pages spilled to a temporary file come back whole: the prepared document
+// is the same with a small file cache as without.
+TEST_F(RenderTest, AFileCacheGivesTheSamePreparedDocument)
+{
+    std::string rows = R"({"Lines": [)";
+    for (int i = 0; i < 30000; ++i)
+        rows += (i ? ", " : "") + std::string(R"({"N": )") + std::to_string(i) + "}";
+    Write("many.json", rows + "]}");
+    for (const char* cache : {"", "1"}) {
+        std::vector<std::string> args = {"render",     Path("report.xml"),
+                                         "--data",     Path("many.json"),
+                                         "--prepared", Path(*cache ? "cached.xml" : "plain.xml")};
+        if (*cache)
+            args.insert(args.end(), {"--file-cache", cache});
+        const ProcessResult r = RunReportTool(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "10000 pages\n");
+    }
+    std::ifstream plain(Path("plain.xml"), std::ios::binary), cached(Path("cached.xml"), std::ios::binary);
+    EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(plain), {}, std::istreambuf_iterator<char>(cached), {}));
+    const ProcessResult bad =
+        RunReportTool({"render", Path("report.xml"), "--data", Path("many.json"), "--file-cache", "0"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err, "report-tool: render: --file-cache takes a whole number of megabytes, 1 or more, not '0'\n");
 }
 
 // Numbers and dates follow the process locale, with our own record of it.

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DateTimeFormat.h"
+#include "platform/NumberFormat.h"
 #include "platform/Text.h"
 #include "platform/WholeFile.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 constexpr const char* kRenderHelp =
     "Usage: report-tool render TEMPLATE --data FILE.json [--prepared OUT.xml] [-o OUT.pdf] [--deterministic]\n"
-    "                          [--vector-barcodes]\n"
+    "                          [--vector-barcodes] [--file-cache MB]\n"
     "                          [--user-password TEXT] [--owner-password TEXT]\n"
     "                          [--permissions LIST] [--encryption rc4|aes256]\n"
     "\n"
@@ -42,6 +43,8 @@ constexpr const char* kRenderHelp =
     "                      dates) and a file identifier made from the content\n"
     "  --vector-barcodes   barcodes as vector bars and text, sharp at any\n"
     "                      resolution (by default they are images)\n"
+    "  --file-cache MB     keep about MB megabytes of prepared pages in memory\n"
+    "                      and the rest in a temporary file, for long reports\n"
     "  --user-password TEXT   protect the PDF: the password that opens it\n"
     "  --owner-password TEXT  the password that lifts the restrictions (without\n"
     "                         it the user password serves for both)\n"
@@ -58,7 +61,7 @@ constexpr const char* kRenderHelp =
 
 struct RenderOptions {
     std::string templateFile, dataFile, prepared, pdf;
-    std::string userPassword, ownerPassword, permissions, encryption;
+    std::string userPassword, ownerPassword, permissions, encryption, fileCache;
     bool deterministic = false;
     bool vectorBarcodes = false;
 };
@@ -127,13 +130,17 @@ int RunRender(const Arguments& args)
                                        {"--user-password", &o.userPassword},
                                        {"--owner-password", &o.ownerPassword},
                                        {"--permissions", &o.permissions},
-                                       {"--encryption", &o.encryption}},
+                                       {"--encryption", &o.encryption},
+                                       {"--file-cache", &o.fileCache}},
                                       "TEMPLATE", o.templateFile);
     if (fault.empty() && o.dataFile.empty())
         fault = "render: no --data FILE.json given; 'report-tool render --help' describes the command";
     const bool protectionAsked = !o.permissions.empty() || !o.encryption.empty();
     if (fault.empty() && protectionAsked && o.userPassword.empty() && o.ownerPassword.empty())
         fault = "render: --permissions and --encryption protect a PDF: give --user-password or --owner-password";
+    std::int32_t cacheMegabytes = 0;
+    if (fault.empty() && !o.fileCache.empty() && (!TryStrToInt(o.fileCache, cacheMegabytes) || cacheMegabytes < 1))
+        fault = "render: --file-cache takes a whole number of megabytes, 1 or more, not '" + o.fileCache + "'";
     TfrxPDFExport pdf(nullptr);
     if (fault.empty())
         fault = ApplyProtection(o, pdf);
@@ -156,6 +163,11 @@ int RunRender(const Arguments& args)
         return kExitFailed;
     }
     TfrxReport& report = file.Report();
+    // Where prepared pages are kept is the program's choice, not the template's.
+    if (cacheMegabytes > 0) {
+        report.EngineOptions.UseFileCache = true;
+        report.EngineOptions.MaxMemSize = cacheMegabytes;
+    }
     // As the job does with its datasets: after those the template lists.
     for (TfrxJsonDataSet* ds : sets)
         report.Datasets.AppendDataset(ds);
