@@ -41,14 +41,13 @@ for lines in 30 1000 10000 100000; do
     "$((ours_kb / 1024))" "$((rl_kb / 1024))" "$(ratio "$ours_kb" "$rl_kb")" "$ours_b" "$rl_b" "$(ratio "$ours_b" "$rl_b")" "$pages"
 done
 
-# Memory with the prepared pages spilled to disk (the template's file cache
-# on, 10 MB kept in memory): what grows beyond that is the order's rows.
-sed 's/EngineOptions.DoublePass="True"/& EngineOptions.UseFileCache="True" EngineOptions.MaxMemSize="10"/' \
-  templates/pedido.xml >"$work/spilled.xml"
+# Memory with the prepared pages spilled to disk (report-tool's file cache,
+# 10 MB kept in memory): what grows beyond that is the order's rows.
 printf '\n%8s | %9s %9s | %6s   (pages spilled to disk)\n' lines "our s" "our MB" pages
 for lines in 10000 100000 1000000; do
   /usr/bin/python3 bench/order_json.py "$lines" "$work/order.json"
-  read -r ours_s ours_kb < <(measure "$build/report-tool" render "$work/spilled.xml" --data "$work/order.json" -o "$work/ours.pdf")
+  read -r ours_s ours_kb < <(measure "$build/report-tool" render templates/pedido.xml --data "$work/order.json" \
+    --file-cache 10 -o "$work/ours.pdf")
   pages=$(pdfinfo "$work/ours.pdf" | awk '/^Pages:/ { print $2 }')
   printf '%8s | %9s %9s | %6s\n' "$lines" "$ours_s" "$((ours_kb / 1024))" "$pages"
 done
