@@ -11,7 +11,7 @@
 #include <cmath>
 #include <map>
 #include <span>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -53,7 +53,9 @@ struct TPathLess {
     template <class A, class B>
     bool operator()(const A& a, const B& b) const
     {
-        return std::tie(a.Class, a.Path) < std::tie(b.Class, b.Path);
+        // Both sides as views: a tuple of a string and a tuple of a view do not compare with every compiler.
+        using TView = std::pair<const TClassInfo*, std::string_view>;
+        return TView(a.Class, a.Path) < TView(b.Class, b.Path);
     }
 };
 
