@@ -190,7 +190,8 @@ std::vector<TfrxJsonDataSet*> ReadJsonDataSets(std::string_view json, TComponent
     Json document;
     try {
         document = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors and numbers too large for a double both end the read.
         // The library's text begins with its own error id, then says where.
         std::string what = e.what();
         if (const auto at = what.find("] "); what.starts_with("[json") && at != std::string::npos)
