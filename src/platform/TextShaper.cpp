@@ -7,6 +7,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace orv {
@@ -69,11 +70,12 @@ std::vector<TRun> Runs(const std::vector<FriBidiLevel>& levels)
     }
     // Visual order: from the highest level down to the lowest odd one,
     // every stretch of runs at that level or above is reversed.
-    FriBidiLevel highest = 0, lowestOdd = 255;
+    // Levels are signed chars: "no odd level yet" needs a wider type to be out of their range.
+    int highest = 0, lowestOdd = std::numeric_limits<int>::max();
     for (const TRun& r : runs) {
-        highest = std::max(highest, r.Level);
+        highest = std::max<int>(highest, r.Level);
         if (r.Level % 2)
-            lowestOdd = std::min(lowestOdd, r.Level);
+            lowestOdd = std::min<int>(lowestOdd, r.Level);
     }
     for (int level = highest; level >= lowestOdd && level > 0; --level) {
         for (std::size_t i = 0; i < runs.size();) {

@@ -102,6 +102,7 @@ TEST(JsonDataSetTest, DocumentsOfTheWrongShapeSayWhere)
                                   "unexpected ']'; expected '[', '{', or a literal"},
         {"", "parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; "
              "expected '[', '{', or a literal"},
+        {R"({"R": [{"A": 2222E2222}]})", "number overflow parsing '2222E2222'"},
         {R"([{"A": 1}])", "the document is not an object of datasets"},
         {R"({"R": {"A": 1}})", "R is not an array of rows"},
         {R"({"R": [{"A": 1}, 2]})", "R[1] is not an object"},
