@@ -98,7 +98,6 @@ struct TableRead {
     std::vector<std::string> fields;
     std::unordered_map<std::string, std::size_t> columns;
     std::vector<std::vector<Value>> rows;
-    std::size_t rowCount = 0;
     std::string error;
 };
 
@@ -213,7 +212,8 @@ void TRowsReader::Place(Value v, Kind kind)
         break;
     case 2:
         if (TableRead* t = Collecting()) {
-            const std::size_t index = t->rowCount++;
+            // Every row before this one was an object and is kept, so its index is their count.
+            const std::size_t index = t->rows.size();
             if (kind != Kind::Object)
                 t->error = Format(datamsg::JsonRowNotAnObject, {t->name, static_cast<std::int64_t>(index)});
             else
